@@ -1,0 +1,71 @@
+#pragma once
+// The asset registry: baked atlases and pictures (pictures.json), frame sequences, fonts and
+// sounds, found under one assets folder. Loading is done in steps so a loader can show progress.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/picture.h"
+#include "engine/platform_api.h"
+
+namespace engine {
+
+class SoundLibrary;
+
+class Assets {
+public:
+    // Reads the manifests; false with `error` set when the folder or a manifest is missing.
+    bool open(const std::string& folder, Platform* platform, std::string& error);
+    const std::string& folder() const { return folder_; }
+
+    // Loading in steps: each call does a bounded amount of work. Progress is 0..1.
+    bool load_step(SoundLibrary& sounds);  // true when everything is loaded
+    double progress() const;
+    bool loaded() const { return done_ == total_ && total_ > 0; }
+    const std::vector<std::string>& errors() const { return errors_; }  // missing files and the like
+    void load_all(SoundLibrary& sounds) { while (!load_step(sounds)) {} }
+
+    // Lookups. A missing picture is logged once and gives nullptr.
+    PictureRef picture(const std::string& name) const;
+    bool has_picture(const std::string& name) const { return pictures_.count(name) > 0; }
+    std::vector<PictureRef> sequence(const std::string& name) const;  // frames of a baked animation
+    std::string font_path(const std::string& font_file) const { return folder_ + "/fonts/" + font_file; }
+
+    // A copy of a picture with a colour transform baked in, made once and cached.
+    PictureRef transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key);
+    // A copy with a colour matrix (4x5, rows r g b a, applied to 0..255 values) baked in.
+    PictureRef filtered(const PictureRef& pic, const float matrix[20], const std::string& cache_key);
+    // A picture made at run time from an image (text, generated art).
+    PictureRef from_image(const std::string& name, const Image& img, float scale, float ox = 0, float oy = 0);
+    // Frees a run-time picture's texture when nothing holds it any more.
+    void release(const PictureRef& pic);
+
+    Platform* platform() const { return platform_; }
+
+private:
+    std::string folder_;
+    Platform* platform_ = nullptr;
+    struct AtlasInfo {
+        std::string file;
+        TextureId texture = 0;
+        Image pixels;  // kept for masks and derived pictures
+        bool loaded = false;
+    };
+    std::vector<AtlasInfo> atlases_;
+    struct PicInfo {
+        int atlas;
+        int x, y, w, h;
+        float scale, ox, oy;
+        std::shared_ptr<Picture> pic;
+    };
+    std::map<std::string, PicInfo> pictures_;
+    std::map<std::string, std::vector<std::string>> sequences_;
+    std::vector<std::pair<std::string, std::string>> sounds_;  // name, path
+    std::map<std::string, PictureRef> derived_;
+    size_t total_ = 0, done_ = 0;
+    std::vector<std::string> errors_;
+    mutable std::map<std::string, bool> warned_;
+};
+
+}  // namespace engine

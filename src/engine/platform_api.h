@@ -1,0 +1,109 @@
+#pragma once
+// What the engine needs from a platform backend. Backends (src/platform) implement these;
+// the engine and the game only ever see these interfaces, never a backend's own types.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/geom.h"
+#include "engine/image.h"
+
+namespace engine {
+
+constexpr int STAGE_WIDTH = 874;
+constexpr int STAGE_HEIGHT = 576;
+
+using TextureId = uint32_t;  // 0 means "no texture": solid colour
+
+struct Vertex {
+    float x = 0, y = 0;  // stage units
+    Color color;         // multiplies the texture (straight alpha)
+    float u = 0, v = 0;  // 0..1 across the texture
+};
+
+enum class BlendMode { Normal, Additive };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual TextureId create_texture(const Image& image) = 0;
+    virtual void update_texture(TextureId id, const Image& image) = 0;  // same size as created
+    virtual void destroy_texture(TextureId id) = 0;
+    virtual void begin_frame(Color clear) = 0;
+    // Indexed triangles in stage units; texture 0 draws the vertex colours alone.
+    virtual void draw_triangles(TextureId texture, const Vertex* vertices, int vertex_count,
+                                const int* indices, int index_count, BlendMode blend) = 0;
+    // Rectangular clip in stage units; nullptr removes it.
+    virtual void set_clip(const Rect* stage_rect) = 0;
+    // The frame drawn so far, STAGE_WIDTH x STAGE_HEIGHT, read before it is presented.
+    virtual Image read_frame() = 0;
+    virtual void end_frame() = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string font;        // path of a font file
+    float size = 16;         // stage units
+    Color color;
+    TextAlign align = TextAlign::Left;
+    float wrap_width = 0;    // stage units; 0: one line, no wrapping
+};
+
+class TextRenderer {
+public:
+    virtual ~TextRenderer() = default;
+    // Renders at `pixel_scale` pixels per stage unit (2 for crisp full screen). Empty text gives an empty image.
+    virtual Image render(const TextStyle& style, const std::string& utf8, float pixel_scale) = 0;
+    // Size in stage units of the rendered text.
+    virtual Vec2 measure(const TextStyle& style, const std::string& utf8) = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Loads a WAV file under a library name; false (with a logged reason) when it cannot.
+    virtual bool load(const std::string& name, const std::string& path) = 0;
+    // Plays `name` from `start_ms`, then repeats it `repeats` more times. Returns a channel, or -1.
+    virtual int play(const std::string& name, int repeats, double start_ms, float volume) = 0;
+    virtual void stop(int channel) = 0;
+    virtual void set_volume(int channel, float volume) = 0;
+};
+
+struct InputEvent {
+    enum class Kind { PointerMove, PointerDown, PointerUp, KeyDown, Text, Quit };
+    Kind kind = Kind::PointerMove;
+    float x = 0, y = 0;  // stage units, for pointer events
+    std::string key;     // SDL key name for KeyDown ("Return", "Escape", "Backspace", "F11", ...)
+    std::string text;    // UTF-8 for Text
+};
+
+enum class CursorKind { Arrow, Hand, Custom };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Renderer& renderer() = 0;
+    virtual TextRenderer& text() = 0;
+    virtual AudioDevice& audio() = 0;
+
+    virtual bool load_image(const std::string& path, Image& out, std::string& error) = 0;
+    virtual bool save_png(const std::string& path, const Image& image, std::string& error) = 0;
+    virtual std::string base_path() = 0;  // folder of the executable, ending in '/'
+
+    virtual void poll_events(std::vector<InputEvent>& out) = 0;
+    virtual void set_cursor(CursorKind kind) = 0;
+    // A native pointer image; false where the platform has none (the system pointer stays).
+    virtual bool set_custom_cursor(const Image& image, int hot_x, int hot_y) = 0;
+    virtual void set_fullscreen(bool on) = 0;
+    virtual bool fullscreen() const = 0;
+    virtual bool open_url(const std::string& url) = 0;  // never through a shell
+    virtual void start_text_input() = 0;
+    virtual void stop_text_input() = 0;
+
+    // Wall time, for pacing the windowed loop only; game logic never reads it.
+    virtual uint64_t wall_ms() = 0;
+    virtual void sleep_ms(int ms) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// What a node sees while it draws: the renderer and the accumulated transform and colour.
+#include "engine/geom.h"
+#include "engine/picture.h"
+#include "engine/platform_api.h"
+
+namespace engine {
+
+class Assets;
+
+class RenderContext {
+public:
+    RenderContext(Renderer& r, Assets* assets) : renderer(r), assets(assets) {}
+    Renderer& renderer;
+    Assets* assets;
+    Affine transform;        // local to stage of the node being drawn
+    ColorTransform color;    // accumulated, alpha included
+    BlendMode blend = BlendMode::Normal;
+
+    // Draws a picture with its registration point at the local origin.
+    void draw_picture(const Picture& pic) const;
+    // Draws a picture stretched into a local rectangle.
+    void draw_picture(const Picture& pic, Rect local_dest) const;
+    // Draws local-space triangles; colours are multiplied by the context's colour.
+    void draw_triangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The runtime: one clock, one random generator, one stage, tweens, sounds and assets, over a
+// platform. `frame(input)` is the one entry point per logical frame, for every kind of loop.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/clock.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+#include "engine/stage.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+class Runtime {
+public:
+    // `platform` may be null (logic tests): nothing is drawn, no sound is played.
+    explicit Runtime(Platform* platform);
+    ~Runtime();
+    static Runtime& get();  // the current runtime; there is one at a time
+    static bool exists();
+
+    Platform* platform() { return platform_; }
+    Clock clock;
+    Random random;
+    Tweens tweens{clock};
+    SoundLibrary sounds;
+    Assets assets;
+    Stage stage;
+
+    // Apply the input, then one tick: clock (timers, delayed calls, per-frame callbacks),
+    // tweens, clips' frames. Input events reach the stage in order.
+    void frame(const std::vector<InputEvent>& input);
+    // Draw the stage with the platform's renderer (no present).
+    void render();
+    Image read_frame();  // what render() drew, 874 x 576
+
+    // Opening a web address; the game's state never depends on the answer.
+    void open_url(const std::string& url);
+    void set_fullscreen(bool on);
+    bool fullscreen() const;
+
+    // Developer log lines, to standard error.
+    static void log(const std::string& line);
+
+    // Called by the stage when the wanted pointer image changes.
+    void apply_cursor();
+
+    // Ends every tween, call and subscription holder the runtime owns, and empties the stage.
+    void shutdown();
+
+private:
+    Platform* platform_;
+    CursorKind cursor_ = CursorKind::Arrow;
+    bool fullscreen_ = false;
+};
+
+inline Runtime& rt() { return Runtime::get(); }
+
+}  // namespace engine
