@@ -15,7 +15,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libtweeny-dev libgtest-dev
   fonts-lobstertwo fonts-quicksand
   nodejs npm
-  xvfb xdotool sox
+  xvfb xdotool sox libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,8 @@ public:
     // Reads the manifests; false with `error` set when the folder or a manifest is missing.
     bool open(const std::string& folder, Platform* platform, std::string& error);
     const std::string& folder() const { return folder_; }
+    // The platform for run-time pictures before (or without) open(); the runtime sets it.
+    void attach(Platform* platform) { platform_ = platform; }
 
     // Loading in steps: each call does a bounded amount of work. Progress is 0..1.
     bool load_step(SoundLibrary& sounds);  // true when everything is loaded
@@ -40,6 +42,8 @@ public:
     PictureRef from_image(const std::string& name, const Image& img, float scale, float ox = 0, float oy = 0);
     // Frees a run-time picture's texture when nothing holds it any more.
     void release(const PictureRef& pic);
+    // Frees the textures of released pictures that nothing holds now (the runtime calls it per frame).
+    void collect();
 
     Platform* platform() const { return platform_; }
 
@@ -63,6 +67,20 @@ private:
     std::map<std::string, std::vector<std::string>> sequences_;
     std::vector<std::pair<std::string, std::string>> sounds_;  // name, path
     std::map<std::string, PictureRef> derived_;
+    // Pictures made at run time (from_image, transformed, filtered), with their pixels so that
+    // derived copies can be made from them.
+    struct Made {
+        std::shared_ptr<Picture> pic;
+        Image pixels;
+        bool released = false;
+        const Picture* source = nullptr;  // a derived copy's run-time source, to drop it with it
+        std::string key;                  // its key in derived_
+    };
+    std::vector<Made> made_;
+    bool opened_ = false;
+    Image pixels_of(const Picture& pic) const;
+    PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy);
+    void load_atlas(size_t index);
     size_t total_ = 0, done_ = 0;
     std::vector<std::string> errors_;
     mutable std::map<std::string, bool> warned_;

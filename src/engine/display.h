@@ -79,6 +79,7 @@ private:
         int first, last, depth;
         std::function<std::shared_ptr<Node>()> factory;
         std::weak_ptr<Node> instance;
+        bool inside = false;  // the clip's frame is in the span
     };
     std::vector<Span> spans_;
     void update_spans();
@@ -129,6 +130,7 @@ public:
     TextField() = default;
     TextField(std::string t, TextFormat f, float box_width = 0, bool multiline = false)
         : text_(std::move(t)), format_(std::move(f)), box_width_(box_width), multiline_(multiline) {}
+    ~TextField() override;  // gives its rendered pictures back to the assets
     const std::string& text() const { return text_; }
     void set_text(const std::string& t);
     const TextFormat& format() const { return format_; }
@@ -151,7 +153,9 @@ protected:
     bool multiline_ = false;
     mutable bool dirty_ = true;
     mutable PictureRef rendered_, rendered_shadow_;
+    mutable Vec2 size_;
     void ensure_rendered() const;
+    float align_offset(float w) const;  // where a line of width `w` starts inside the box
 };
 
 // One-line text input with keyboard focus and a length limit (in characters, not bytes).

@@ -56,7 +56,7 @@ struct Affine {
     // Axis-aligned bounds of a transformed rectangle.
     Rect apply(const Rect& r) const {
         if (r.empty()) return {};
-        Vec2 p[4] = {apply({r.x, r.y}), apply({r.right(), r.y}), apply({r.x, r.bottom()}), apply({r.right(), r.bottom()})};
+        Vec2 p[4] = {apply(Vec2{r.x, r.y}), apply(Vec2{r.right(), r.y}), apply(Vec2{r.x, r.bottom()}), apply(Vec2{r.right(), r.bottom()})};
         float l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (auto& q : p) {
             l = std::min(l, q.x); t = std::min(t, q.y);

@@ -29,7 +29,7 @@ using PointerHandler = std::function<void(PointerEvent&)>;
 
 class Node : public std::enable_shared_from_this<Node> {
 public:
-    Node() = default;
+    Node();  // gives the node a generated name ("instance12") so every node has a path
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;

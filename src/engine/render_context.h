@@ -21,7 +21,11 @@ public:
     void draw_picture(const Picture& pic) const;
     // Draws a picture stretched into a local rectangle.
     void draw_picture(const Picture& pic, Rect local_dest) const;
-    // Draws local-space triangles; colours are multiplied by the context's colour.
+    // Draws a picture with the whole colour transform: colour offsets (tints) cannot be done per
+    // vertex, so those draw a copy with the offsets baked in (made once by the assets).
+    void draw_picture_colored(const PictureRef& pic, Vec2 offset = {}) const;
+    // Draws local-space triangles; colours are multiplied by the context's colour (a solid fill,
+    // texture 0, also takes the colour offsets).
     void draw_triangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni) const;
 };
 

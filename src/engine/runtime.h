@@ -48,12 +48,15 @@ public:
 
     // Called by the stage when the wanted pointer image changes.
     void apply_cursor();
+    // A pointer image of the game's own; false when the platform cannot show one.
+    bool set_custom_cursor(const Image& image, int hot_x, int hot_y);
 
     // Ends every tween, call and subscription holder the runtime owns, and empties the stage.
     void shutdown();
 
 private:
     Platform* platform_;
+    Runtime* previous_ = nullptr;
     CursorKind cursor_ = CursorKind::Arrow;
     bool fullscreen_ = false;
 };

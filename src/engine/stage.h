@@ -1,5 +1,6 @@
 #pragma once
 // The stage: the root of the display tree, pointer dispatch, keyboard focus and the pointer image.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,17 @@ public:
     void set_focus(TextInput* input);
     TextInput* focus() const { return focus_.lock().get() ? focus_raw_ : nullptr; }
     void text_input(const std::string& utf8);
+    // Goes to the focused input first; keys it does not take go to the key listeners.
     void key_down(const std::string& key_name);
+    using KeyListener = std::function<void(const std::string& key_name)>;
+    uint64_t on_key(KeyListener fn);
+    void off_key(uint64_t id);
+
+    // Dragging: the node follows the pointer (keeping its offset from it, or centred on it),
+    // inside `limits` in its parent's units when given, until stop_drag.
+    void start_drag(Node* node, bool lock_center = false, const Rect* limits = nullptr);
+    void stop_drag();
+    Node* dragged() const { return drag_.lock().get(); }
 
     // The pointer image wanted now: hand over a node (or ancestor) with button_mode.
     CursorKind wanted_cursor() const;
@@ -41,6 +52,7 @@ public:
     // Calls enter_frame on every node of the tree (over a snapshot).
     void enter_frame();
 
+    // Empties the tree and drops focus, dragging and key listeners.
     void clear();
 
 private:
@@ -51,7 +63,15 @@ private:
     std::weak_ptr<Node> focus_;
     TextInput* focus_raw_ = nullptr;
     bool custom_cursor_ = false;
+    std::vector<std::pair<uint64_t, KeyListener>> key_listeners_;
+    uint64_t next_key_ = 1;
+    std::weak_ptr<Node> drag_;
+    Vec2 drag_offset_;
+    bool drag_limited_ = false;
+    Rect drag_limits_;
     void bubble(Node* target, PointerType type, Vec2 p);
+    void update_over(Node* now, Vec2 p);
+    void update_drag();
 };
 
 }  // namespace engine

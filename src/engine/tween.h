@@ -37,12 +37,23 @@ struct TweenSpec {
 };
 
 // Shorthands for targets.
-inline TweenTarget to_x(double v) { return {Prop::X, v}; }
-inline TweenTarget to_y(double v) { return {Prop::Y, v}; }
-inline TweenTarget to_alpha(double v) { return {Prop::Alpha, v}; }
-inline TweenTarget to_rotation(double v) { return {Prop::Rotation, v}; }
-inline TweenTarget to_scale_x(double v) { return {Prop::ScaleX, v}; }
-inline TweenTarget to_scale_y(double v) { return {Prop::ScaleY, v}; }
+inline TweenTarget target(Prop p, double v) {
+    TweenTarget t;
+    t.prop = p;
+    t.value = v;
+    return t;
+}
+inline TweenTarget to_x(double v) { return target(Prop::X, v); }
+inline TweenTarget to_y(double v) { return target(Prop::Y, v); }
+inline TweenTarget to_alpha(double v) { return target(Prop::Alpha, v); }
+inline TweenTarget to_rotation(double v) { return target(Prop::Rotation, v); }
+inline TweenTarget to_scale_x(double v) { return target(Prop::ScaleX, v); }
+inline TweenTarget to_scale_y(double v) { return target(Prop::ScaleY, v); }
+// The same target, added to the value the property has when the tween begins.
+inline TweenTarget relative(TweenTarget t) {
+    t.relative = true;
+    return t;
+}
 TweenTarget custom(std::string key, std::function<double()> get, std::function<void(double)> set, double value);
 
 class Clock;
@@ -51,8 +62,8 @@ class Tweens {
 public:
     explicit Tweens(Clock& clock) : clock_(clock) {}
     // Starts a tween of `node`; it holds the node alive until it ends or is replaced.
-    uint64_t tween(const std::shared_ptr<Node>& node, TweenSpec spec);
-    uint64_t tween(Node* node, TweenSpec spec) { return tween(node->shared_from_this(), std::move(spec)); }
+    uint64_t tween(const std::shared_ptr<Node>& node, TweenSpec params);
+    uint64_t tween(Node* node, TweenSpec params) { return tween(node->shared_from_this(), std::move(params)); }
     // Convenience: scale both axes.
     uint64_t scale_to(Node* node, double scale, double seconds, Ease curve = Ease::ExpoOut, std::function<void()> done = {});
     // Moves the node along a circle of `radius` around `centre`, from angle a0 to a1 (degrees).
@@ -69,7 +80,7 @@ private:
     struct Active {
         uint64_t id;
         std::shared_ptr<Node> node;
-        TweenSpec spec;
+        TweenSpec params;
         double start_ms;
         bool begun = false;
         std::vector<double> from;

@@ -1,0 +1,280 @@
+#include "engine/assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/runtime.h"
+#include "engine/sound.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t SOUNDS_PER_STEP = 8;
+
+bool read_json(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "missing file: " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = nlohmann::json::parse(ss.str());
+    } catch (const std::exception& e) {
+        error = "cannot read " + path + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+uint8_t clamp_byte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+std::shared_ptr<AlphaMask> mask_of(const Image& img) {
+    auto m = std::make_shared<AlphaMask>();
+    m->width = img.width;
+    m->height = img.height;
+    m->alpha.resize(size_t(img.width) * size_t(img.height));
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) m->alpha[size_t(y) * size_t(img.width) + size_t(x)] = img.alpha(x, y);
+    return m;
+}
+}  // namespace
+
+bool Assets::open(const std::string& folder, Platform* platform, std::string& error) {
+    *this = Assets();
+    folder_ = folder;
+    platform_ = platform;
+    nlohmann::json pics, snds;
+    if (!read_json(folder + "/pictures.json", pics, error)) return false;
+    if (!read_json(folder + "/sounds/sounds.json", snds, error)) return false;
+    try {
+        // Held in locals: items() of a temporary would outlive it.
+        const auto atlas_list = pics.value("atlases", nlohmann::json::array());
+        const auto picture_map = pics.value("pictures", nlohmann::json::object());
+        const auto sequence_map = pics.value("sequences", nlohmann::json::object());
+        const auto sound_map = snds.value("sounds", nlohmann::json::object());
+        for (auto& a : atlas_list) atlases_.push_back({a.get<std::string>(), 0, {}, false});
+        for (auto& [name, p] : picture_map.items()) {
+            PicInfo info{p.value("atlas", 0), p.value("x", 0), p.value("y", 0), p.value("w", 0), p.value("h", 0),
+                         p.value("scale", 2.0f), p.value("ox", 0.0f), p.value("oy", 0.0f), nullptr};
+            if (info.atlas < 0 || size_t(info.atlas) >= atlases_.size() || info.w <= 0 || info.h <= 0 || info.scale <= 0) {
+                errors_.push_back("picture '" + name + "' has a bad atlas or region");
+                continue;
+            }
+            auto pic = std::make_shared<Picture>();
+            pic->name = name;
+            pic->px = info.x;
+            pic->py = info.y;
+            pic->pw = info.w;
+            pic->ph = info.h;
+            pic->scale = info.scale;
+            pic->origin_x = info.ox;
+            pic->origin_y = info.oy;
+            info.pic = pic;
+            pictures_[name] = info;
+        }
+        for (auto& [name, list] : sequence_map.items())
+            for (auto& f : list) sequences_[name].push_back(f.get<std::string>());
+        for (auto& [name, file] : sound_map.items())
+            sounds_.emplace_back(name, file.get<std::string>());
+    } catch (const std::exception& e) {
+        error = "bad manifest in " + folder + ": " + e.what();
+        return false;
+    }
+    total_ = atlases_.size() + sounds_.size();
+    opened_ = true;
+    return true;
+}
+
+void Assets::load_atlas(size_t index) {
+    AtlasInfo& atlas = atlases_[index];
+    std::string path = folder_ + "/" + atlas.file;
+    if (platform_) {
+        std::string err;
+        if (platform_->load_image(path, atlas.pixels, err)) {
+            atlas.texture = platform_->renderer().create_texture(atlas.pixels);
+        } else {
+            atlas.pixels = Image();
+            errors_.push_back("missing atlas " + path + (err.empty() ? "" : ": " + err));
+        }
+    } else if (!std::filesystem::exists(path)) {
+        errors_.push_back("missing atlas " + path);
+    }
+    atlas.loaded = true;
+    const Image& img = atlas.pixels;
+    for (auto& [name, info] : pictures_) {
+        if (size_t(info.atlas) != index) continue;
+        auto m = std::make_shared<AlphaMask>();
+        m->width = info.w;
+        m->height = info.h;
+        // Without pixels the whole region takes the pointer, so logic still runs.
+        m->alpha.assign(size_t(info.w) * size_t(info.h), img.empty() ? 255 : 0);
+        if (!img.empty())
+            for (int y = 0; y < info.h; ++y)
+                for (int x = 0; x < info.w; ++x) {
+                    int ax = info.x + x, ay = info.y + y;
+                    if (ax >= 0 && ay >= 0 && ax < img.width && ay < img.height)
+                        m->alpha[size_t(y) * size_t(info.w) + size_t(x)] = img.alpha(ax, ay);
+                }
+        info.pic->mask = m;
+        info.pic->texture = atlas.texture;
+        info.pic->tex_w = img.width;
+        info.pic->tex_h = img.height;
+    }
+}
+
+bool Assets::load_step(SoundLibrary& sounds) {
+    if (done_ >= total_) return true;
+    if (done_ < atlases_.size()) {
+        load_atlas(done_);
+        ++done_;
+        return done_ >= total_;
+    }
+    for (size_t n = 0; n < SOUNDS_PER_STEP && done_ < total_; ++n, ++done_) {
+        auto& [name, file] = sounds_[done_ - atlases_.size()];
+        std::string path = folder_ + "/sounds/" + file;
+        if (!std::filesystem::exists(path)) errors_.push_back("missing sound " + path);
+        else if (!sounds.load(name, path)) errors_.push_back("cannot load sound " + path);
+    }
+    return done_ >= total_;
+}
+
+double Assets::progress() const {
+    if (total_ == 0) return opened_ ? 1.0 : 0.0;
+    return double(done_) / double(total_);
+}
+
+PictureRef Assets::picture(const std::string& name) const {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second.pic;
+    if (!warned_[name]) {
+        warned_[name] = true;
+        Runtime::log("assets: no picture '" + name + "'");
+    }
+    return nullptr;
+}
+
+std::vector<PictureRef> Assets::sequence(const std::string& name) const {
+    std::vector<PictureRef> out;
+    auto it = sequences_.find(name);
+    if (it == sequences_.end()) {
+        if (!warned_["sequence:" + name]) {
+            warned_["sequence:" + name] = true;
+            Runtime::log("assets: no sequence '" + name + "'");
+        }
+        return out;
+    }
+    for (auto& n : it->second)
+        if (auto p = picture(n)) out.push_back(p);
+    return out;
+}
+
+Image Assets::pixels_of(const Picture& pic) const {
+    for (auto& m : made_)
+        if (m.pic.get() == &pic) return m.pixels;
+    auto it = pictures_.find(pic.name);
+    if (it == pictures_.end() || it->second.pic.get() != &pic) return {};
+    const Image& atlas = atlases_[size_t(it->second.atlas)].pixels;
+    if (atlas.empty()) return {};
+    Image out(pic.pw, pic.ph);
+    for (int y = 0; y < pic.ph; ++y)
+        for (int x = 0; x < pic.pw; ++x) {
+            int ax = pic.px + x, ay = pic.py + y;
+            if (ax < 0 || ay < 0 || ax >= atlas.width || ay >= atlas.height) continue;
+            std::copy_n(atlas.pixel(ax, ay), 4, out.pixel(x, y));
+        }
+    return out;
+}
+
+PictureRef Assets::make_picture(const std::string& name, Image img, float scale, float ox, float oy) {
+    auto pic = std::make_shared<Picture>();
+    pic->name = name;
+    pic->texture = platform_ && !img.empty() ? platform_->renderer().create_texture(img) : 0;
+    pic->tex_w = pic->pw = img.width;
+    pic->tex_h = pic->ph = img.height;
+    pic->scale = scale > 0 ? scale : 1;
+    pic->origin_x = ox;
+    pic->origin_y = oy;
+    pic->mask = mask_of(img);
+    made_.push_back({pic, std::move(img), false, nullptr, {}});
+    return pic;
+}
+
+PictureRef Assets::from_image(const std::string& name, const Image& img, float scale, float ox, float oy) {
+    return make_picture(name, img, scale, ox, oy);
+}
+
+PictureRef Assets::transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key) {
+    if (!pic) return nullptr;
+    if (auto it = derived_.find(cache_key); it != derived_.end()) return it->second;
+    Image img = pixels_of(*pic);
+    if (img.empty()) return pic;  // nothing to bake from (no platform): draw it as it is
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+        uint8_t* p = &img.rgba[i];
+        p[0] = clamp_byte(p[0] * ct.rm + ct.ro);
+        p[1] = clamp_byte(p[1] * ct.gm + ct.go);
+        p[2] = clamp_byte(p[2] * ct.bm + ct.bo);
+        p[3] = clamp_byte(p[3] * ct.am + ct.ao);
+    }
+    bool from_made = std::any_of(made_.begin(), made_.end(), [&](const Made& m) { return m.pic.get() == pic.get(); });
+    auto out = make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y);
+    made_.back().source = from_made ? pic.get() : nullptr;
+    made_.back().key = cache_key;
+    derived_[cache_key] = out;
+    return out;
+}
+
+PictureRef Assets::filtered(const PictureRef& pic, const float m[20], const std::string& cache_key) {
+    if (!pic) return nullptr;
+    if (auto it = derived_.find(cache_key); it != derived_.end()) return it->second;
+    Image img = pixels_of(*pic);
+    if (img.empty()) return pic;
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+        uint8_t* p = &img.rgba[i];
+        float r = p[0], g = p[1], b = p[2], a = p[3];
+        for (int row = 0; row < 4; ++row) {
+            const float* k = m + row * 5;
+            p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
+        }
+    }
+    bool from_made = std::any_of(made_.begin(), made_.end(), [&](const Made& x) { return x.pic.get() == pic.get(); });
+    auto out = make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y);
+    made_.back().source = from_made ? pic.get() : nullptr;
+    made_.back().key = cache_key;
+    derived_[cache_key] = out;
+    return out;
+}
+
+void Assets::release(const PictureRef& pic) {
+    if (!pic) return;
+    for (auto& m : made_)
+        if (m.pic.get() == pic.get()) m.released = true;
+    collect();
+}
+
+void Assets::collect() {
+    // The caller's reference (if any) is still counted; a picture goes when only we hold it.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t i = made_.size(); i-- > 0;) {
+            Made& m = made_[i];
+            if (!m.released || m.pic.use_count() > 1) continue;
+            const Picture* gone = m.pic.get();
+            for (auto& d : made_)
+                if (d.source == gone && !d.released) {
+                    derived_.erase(d.key);
+                    d.released = true;
+                    d.source = nullptr;
+                    again = true;
+                }
+            if (platform_ && m.pic->texture) platform_->renderer().destroy_texture(m.pic->texture);
+            made_.erase(made_.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render_context.h"
+
+namespace engine {
+
+namespace {
+Runtime* current = nullptr;
+
+void draw_node(RenderContext& ctx, Node& n, const Affine& parent_m, const ColorTransform& parent_ct,
+               BlendMode parent_blend, const Rect* clip) {
+    if (!n.visible || n.alpha <= 0) return;
+    ColorTransform own = n.color;
+    own.am *= n.alpha;
+    ColorTransform ct = parent_ct * own;
+    if (ct.am <= 0 && ct.ao <= 0) return;
+    Affine m = parent_m * n.local_transform();
+    Rect clip_rect;
+    const Rect* my_clip = clip;
+    if (n.has_mask) {
+        clip_rect = m.apply(n.mask);
+        if (clip) {
+            float l = std::max(clip_rect.x, clip->x), t = std::max(clip_rect.y, clip->y);
+            float r = std::min(clip_rect.right(), clip->right()), b = std::min(clip_rect.bottom(), clip->bottom());
+            clip_rect = {l, t, r - l, b - t};
+        }
+        if (clip_rect.empty()) return;
+        my_clip = &clip_rect;
+        ctx.renderer.set_clip(my_clip);
+    }
+    ctx.transform = m;
+    ctx.color = ct;
+    ctx.blend = n.blend != BlendMode::Normal ? n.blend : parent_blend;
+    BlendMode blend = ctx.blend;
+    n.draw_content(ctx);
+    auto& kids = n.children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        auto child = kids[i];  // held: a node's drawing never should, but could, change the tree
+        draw_node(ctx, *child, m, ct, blend, my_clip);
+    }
+    if (n.has_mask) ctx.renderer.set_clip(clip);
+}
+}  // namespace
+
+Runtime::Runtime(Platform* platform) : platform_(platform) {
+    previous_ = current;
+    current = this;
+    sounds.attach(platform ? &platform->audio() : nullptr);
+    assets.attach(platform);
+    if (platform) random.reseed(platform->wall_ms());
+}
+
+Runtime::~Runtime() {
+    shutdown();
+    if (current == this) current = previous_;
+}
+
+Runtime& Runtime::get() {
+    if (!current) {
+        log("engine: no runtime exists");
+        std::abort();
+    }
+    return *current;
+}
+
+bool Runtime::exists() { return current != nullptr; }
+
+void Runtime::frame(const std::vector<InputEvent>& input) {
+    for (auto& e : input) {
+        switch (e.kind) {
+            case InputEvent::Kind::PointerMove: stage.pointer_move({e.x, e.y}); break;
+            case InputEvent::Kind::PointerDown: stage.pointer_down({e.x, e.y}); break;
+            case InputEvent::Kind::PointerUp: stage.pointer_up({e.x, e.y}); break;
+            case InputEvent::Kind::KeyDown: stage.key_down(e.key); break;
+            case InputEvent::Kind::Text: stage.text_input(e.text); break;
+            case InputEvent::Kind::Quit: break;  // the loop's business
+        }
+    }
+    clock.tick();
+    tweens.step();
+    stage.enter_frame();
+    apply_cursor();
+}
+
+void Runtime::render() {
+    if (!platform_) return;
+    assets.collect();
+    Renderer& r = platform_->renderer();
+    r.begin_frame(Color::rgb(0x101014));
+    r.set_clip(nullptr);
+    RenderContext ctx(r, &assets);
+    draw_node(ctx, stage.root(), Affine{}, ColorTransform{}, BlendMode::Normal, nullptr);
+    r.set_clip(nullptr);
+}
+
+Image Runtime::read_frame() { return platform_ ? platform_->renderer().read_frame() : Image{}; }
+
+void Runtime::open_url(const std::string& url) {
+    log("open url: " + url);
+    if (platform_ && !platform_->open_url(url)) log("open url failed: " + url);
+}
+
+void Runtime::set_fullscreen(bool on) {
+    fullscreen_ = on;
+    if (platform_) platform_->set_fullscreen(on);
+}
+
+bool Runtime::fullscreen() const { return platform_ ? platform_->fullscreen() : fullscreen_; }
+
+void Runtime::log(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void Runtime::apply_cursor() {
+    CursorKind k = stage.wanted_cursor();
+    if (k == cursor_) return;
+    cursor_ = k;
+    if (platform_) platform_->set_cursor(k);
+}
+
+bool Runtime::set_custom_cursor(const Image& image, int hot_x, int hot_y) {
+    bool ok = platform_ && platform_->set_custom_cursor(image, hot_x, hot_y);
+    stage.set_custom_cursor_active(ok);
+    apply_cursor();
+    return ok;
+}
+
+void Runtime::shutdown() {
+    // Twice: destructors run by the first pass may schedule calls or tweens of their own.
+    for (int pass = 0; pass < 2; ++pass) {
+        tweens.clear();
+        clock.clear();
+        stage.clear();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#pragma once
+// The root of the game: a clip of twelve frames, one per screen, that owns the shared state
+// (root_state), the screens' nodes, the popups of the first map visit, the fader, the sound and
+// the controls that stay on screen across screens.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display.h"
+#include "engine/image.h"
+#include "game/shell/root_state.h"
+#include "game/shell/setting_overrides.h"
+
+namespace game {
+
+class guide_character;
+class popup_name_entry;
+class intro_popup;
+class mood_popup;
+class notification_strip;
+class too_fast_block;
+
+class game_root : public engine::Clip, public root_state {
+public:
+    enum screen_frame : int {
+        LOADER = 1, INTRO, SPLASH, LEVEL_SELECT, LEVEL1, LEVEL6 = LEVEL1 + 5, LEVELS_END, MORE_GAMES
+    };
+    static constexpr double MIN_LOADER_MS = 600;  // so the bar is seen even when loading is quick
+    static constexpr float POPUP_X = 437;
+    static constexpr float POPUP_X_BESIDE_CHARACTER = 620;
+    static constexpr float POPUP_Y = 288;
+    static constexpr float FADER_PARKED_X = 874;
+
+    explicit game_root(SettingOverrides overrides = {});
+    ~game_root() override;
+
+    // Loads the first part of the assets and enters the loader. Called once, when the root is
+    // held by a shared_ptr (handlers hold it weakly).
+    void start();
+
+    // "loader" on frame 1, else the frame's label.
+    std::string screen() const;
+
+    // --- children of the root that live across screens ---
+    std::shared_ptr<engine::Shape> fadder;
+    std::shared_ptr<guide_character> character;
+    std::shared_ptr<popup_name_entry> popup_name;
+    std::shared_ptr<intro_popup> popup_intro;
+    std::shared_ptr<mood_popup> popup_mood;
+    std::shared_ptr<too_fast_block> block_animation;
+    std::shared_ptr<notification_strip> popup_show_notifications;
+    std::shared_ptr<engine::Clip> btn_mute_unmute;  // frame 1 music on, frame 2 muted
+    std::shared_ptr<engine::Bitmap> btn_fullscreen;
+    std::shared_ptr<engine::Bitmap> btn_link1;
+    std::shared_ptr<engine::Bitmap> btn_twitter;
+    std::shared_ptr<engine::Bitmap> btn_facebook;
+
+    // --- sound: the music and the table of effects (library names; empty until the title) ---
+    std::string music = "loop_music";
+    int channel = -1;
+    std::string _sound_button, _sound_popup_text, _sound_popup_surprise, _sound_popup_score;
+    std::string _sound_level_locked, _sound_level_unlocked;
+    std::string _sound_star_appears, _sound_star_appears_2, _sound_star_appears_3, _sound_star_appears_4,
+        _sound_star_appears_5;
+    std::string _sound_money_earned, _sound_item_found, _sound_hint, _sound_hint_flashlight, _sound_wheel;
+    // The custom pointer, 32 x 32 with a transparent background.
+    engine::Image cursorNormalBitmapData;
+
+    // --- fader ---
+    void fade_to_black(std::function<void()> then);
+    void fade_from_black(double seconds = 1);
+    void hide_fadder();
+
+    // --- the map's first visit ---
+    void check_levels();
+    // The unlocking pass. Without the map it only activates the full-screen button.
+    virtual void check_unlocked();
+    void on_okay_dsa(engine::PointerEvent& e);
+    void on_skip(engine::PointerEvent& e);
+    void after_popup_intro(engine::PointerEvent& e);
+    void after_popup_mood(engine::PointerEvent& e);
+    void on_btn_back(engine::PointerEvent& e);
+    void on_new_game(engine::PointerEvent& e);
+
+    // --- openers, subscribed to their events ---
+    void show_level_score(const ScreenEvent& e);
+    void show_surprise(const ScreenEvent& e);
+    void show_slot(const ScreenEvent& e);
+    void show_bonus1_match3(const ScreenEvent& e);
+    void show_bonus2(const ScreenEvent& e);
+    void show_bonus3_match3(const ScreenEvent& e);
+    void show_bonus4(const ScreenEvent& e);
+    void too_fast(const ScreenEvent& e);
+    void show_notifications(const ScreenEvent& e);
+
+    // --- sound and shell controls ---
+    void play_sound(const std::string& sound_name);
+    // The library sound a table field holds ("" before the title screen or for an unknown name).
+    std::string sound_library(const std::string& sound_name) const;
+    void mute_unmute_loop(engine::PointerEvent& e);
+    void on_fullscreen_switch(engine::PointerEvent& e);
+    void on_link(engine::PointerEvent& e);
+    void on_twitter(engine::PointerEvent& e);
+    void on_facebook(engine::PointerEvent& e);
+    void on_link_2(engine::PointerEvent& e);
+    void on_more_games(engine::PointerEvent& e);
+    void hide_logo();
+
+    // --- the roll-over effect and handler helpers for every part's buttons ---
+    void on_link_roll_over(engine::PointerEvent& e);
+    void on_link_roll_out(engine::PointerEvent& e);
+    void add_roll_over(engine::Node& button);  // idempotent
+    // Makes `method` the one click handler of `button`, with a hand pointer.
+    void on_click(engine::Node& button, void (game_root::*method)(engine::PointerEvent&));
+
+    const char* class_name() const override { return "game_root"; }
+
+private:
+    SettingOverrides overrides_;
+    uint64_t key_listener_ = 0;
+    const void* key_stage_ = nullptr;
+    double loader_started_ms_ = 0;
+    size_t errors_shown_ = 0;
+    bool name_popup_open_ = false;
+    bool intro_popup_open_ = false;
+    bool mood_popup_open_ = false;
+    uint64_t error_fade_ = 0;
+
+    std::shared_ptr<game_root> self();
+    std::function<void()> guarded(std::function<void(game_root&)> fn);
+
+    void build_children();
+    void build_screens();
+    void enter_loader();
+    bool loading_step();  // true when the loader is done
+    void enter_intro();
+    void enter_splash();
+    void enter_level_select();
+    void enter_scene(int frame);
+    void enter_end_screen();
+
+    void open_name_popup();
+    void show_intro_popup();
+    void on_key(const std::string& key_name);
+    void on_name_popup_down(engine::PointerEvent& e);
+    void activate_fullscreen_button();
+
+    void set_up_cursor();
+    void start_music();
+    void set_up_shell_controls();
+    void create_sound_table();
+    std::string* sound_field(const std::string& sound_name);
+    void open_game(const ScreenEvent& e, const std::string& target);
+};
+
+// The root above `node` (or `node` itself), or nullptr when it is not under one.
+game_root* find_game_root(const engine::Node* node);
+
+}  // namespace game

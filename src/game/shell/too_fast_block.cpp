@@ -1,0 +1,53 @@
+#include "game/shell/too_fast_block.h"
+
+#include <cmath>
+
+#include "engine/runtime.h"
+#include "game/art/shell_art.h"
+
+namespace game {
+
+too_fast_block::too_fast_block() {
+    name = "block_animation";
+    x = PARKED_X;
+    y = art::STAGE_H / 2;
+    add_child(art::picture("block_panel", "panel"));
+    hourglass = art::picture("block_hourglass", "hourglass", -118, 0);
+    add_child(hourglass);
+    text = engine::make<engine::TextField>("Too fast! Take a breath...",
+                                           art::text_format(art::TITLE_FONT, 26, engine::Color::rgb(art::PANEL_TEXT)),
+                                           210, true);
+    text->name = "text";
+    art::fit_text(*text, 210, 120, 12);
+    art::centre_text(*text, 52, 0);
+    add_child(text);
+}
+
+void too_fast_block::spin() {
+    if (spinning_) return;
+    spinning_ = true;
+    std::weak_ptr<Node> weak = weak_from_this();
+    // Half a turn with a pause at each end, like an hourglass being flipped.
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [weak, step_weak = std::weak_ptr<std::function<void()>>(step)] {
+        auto self = std::static_pointer_cast<too_fast_block>(weak.lock());
+        if (!self) return;
+        if (self->x == PARKED_X) {
+            self->spinning_ = false;
+            return;
+        }
+        self->hourglass->rotation = std::fmod(self->hourglass->rotation, 360.0f);
+        engine::TweenSpec s;
+        s.seconds = 1.2;
+        s.curve = engine::Ease::BackInOut;
+        engine::TweenTarget t = engine::to_rotation(180);
+        t.relative = true;
+        s.targets = {t};
+        auto next = step_weak.lock();
+        s.on_complete = [next] { if (next) (*next)(); };
+        engine::rt().tweens.tween(self->hourglass, std::move(s));
+    };
+    (*step)();
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+// Implements picture loading and saving for the SDL backend: SDL_image reads PNG (and the other
+// formats it was built with) and writes PNG; SDL converts every surface layout to straight RGBA.
+#include "platform/sdl/sdl_image_io.h"
+
+#include <cstring>
+
+#include <SDL_image.h>
+
+namespace platform::sdl {
+
+bool surface_to_image(SDL_Surface* surface, engine::Image& out) {
+    out = engine::Image();
+    if (!surface) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    engine::Image img(rgba->w, rgba->h);
+    bool ok = SDL_LockSurface(rgba) == 0;
+    if (ok) {
+        const size_t row = size_t(rgba->w) * 4;
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(img.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                        row);
+        SDL_UnlockSurface(rgba);
+        out = std::move(img);
+    }
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
+SDL_Surface* image_surface(const engine::Image& image) {
+    if (image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) return nullptr;
+    // SDL only reads through this pointer when the surface is a blit or save source.
+    void* pixels = const_cast<uint8_t*>(image.rgba.data());
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.width, image.height, 32, image.width * 4,
+                                              SDL_PIXELFORMAT_RGBA32);
+}
+
+bool load_png(const std::string& path, engine::Image& out, std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        error = "cannot load " + path + ": " + IMG_GetError();
+        out = engine::Image();
+        return false;
+    }
+    bool ok = surface_to_image(s, out);
+    SDL_FreeSurface(s);
+    if (!ok) error = "cannot convert " + path + ": " + SDL_GetError();
+    return ok;
+}
+
+bool save_png(const std::string& path, const engine::Image& image, std::string& error) {
+    SDL_Surface* s = image_surface(image);
+    if (!s) {
+        error = image.empty() ? "the picture is empty" : std::string("cannot wrap the picture: ") + SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,35 @@
+#pragma once
+// engine::TextRenderer on SDL_ttf.
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <SDL_ttf.h>
+
+#include "engine/platform_api.h"
+
+namespace platform::sdl {
+
+class SdlText final : public engine::TextRenderer {
+public:
+    SdlText() = default;
+    ~SdlText() override;
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    engine::Image render(const engine::TextStyle& style, const std::string& utf8, float pixel_scale) override;
+    engine::Vec2 measure(const engine::TextStyle& style, const std::string& utf8) override;
+
+    // The scale measure() works at: the one the game renders at, so sizes and line breaks agree.
+    static constexpr float kMeasureScale = 2;
+
+private:
+    TTF_Font* font(const std::string& path, int pixels);
+    SDL_Surface* draw(const engine::TextStyle& style, const std::string& utf8, float pixel_scale);
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::string> missing_;  // fonts that failed once are not retried nor logged again
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/color_matrix.h"
+#include "engine/runtime.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct EngineAssets : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("velmora_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Runtime rt{nullptr};
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sounds");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const fs::path& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void standard() {
+        write("pictures.json", R"({"atlases":["atlas_0.png","atlas_1.png"],
+            "pictures":{"item_key":{"atlas":0,"x":4,"y":6,"w":100,"h":80,"scale":2,"ox":25,"oy":20},
+                        "fx_star_01":{"atlas":1,"x":0,"y":0,"w":10,"h":10},
+                        "fx_star_02":{"atlas":1,"x":10,"y":0,"w":10,"h":10}},
+            "sequences":{"fx_star":["fx_star_01","fx_star_02"]}})");
+        write("atlas_0.png", "not decoded without a platform");
+        std::string sounds = R"({"sounds":{)";
+        for (int i = 0; i < 9; ++i) {
+            if (i) sounds += ",";
+            sounds += "\"s" + std::to_string(i) + "\":\"s" + std::to_string(i) + ".wav\"";
+            if (i != 4) write("sounds/s" + std::to_string(i) + ".wav", "RIFF");
+        }
+        write("sounds/sounds.json", sounds + "}}");
+    }
+};
+
+TEST_F(EngineAssets, LoadsInStepsAndReportsMissingFilesPlainly) {
+    standard();
+    std::string error;
+    ASSERT_TRUE(rt.assets.open(dir.string(), nullptr, error)) << error;
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 0);
+    std::vector<double> progress;
+    while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
+    // 2 atlases + 9 sounds: one atlas a step, then up to eight sounds a step.
+    EXPECT_EQ(progress, (std::vector<double>{1.0 / 11, 2.0 / 11, 10.0 / 11}));
+    EXPECT_TRUE(rt.assets.loaded());
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 1);
+    ASSERT_EQ(rt.assets.errors().size(), 2u);
+    EXPECT_NE(rt.assets.errors()[0].find("atlas_1.png"), std::string::npos);
+    EXPECT_NE(rt.assets.errors()[1].find("s4.wav"), std::string::npos);
+    EXPECT_TRUE(rt.sounds.has("s8"));
+    EXPECT_FALSE(rt.sounds.has("s4"));
+
+    auto pic = rt.assets.picture("item_key");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->texture, 0u);
+    EXPECT_FLOAT_EQ(pic->width(), 50);
+    Rect r = pic->local_rect();
+    EXPECT_FLOAT_EQ(r.x, -25);
+    EXPECT_FLOAT_EQ(r.y, -20);
+    EXPECT_EQ(pic->alpha_at({0, 0}), 255) << "no pixels: the whole region takes the pointer";
+    EXPECT_EQ(pic->alpha_at({30, 0}), 0);
+    EXPECT_EQ(rt.assets.sequence("fx_star").size(), 2u);
+    EXPECT_EQ(rt.assets.picture("no_such_picture"), nullptr);
+    EXPECT_TRUE(rt.assets.sequence("no_such_sequence").empty());
+}
+
+TEST_F(EngineAssets, MissingOrBrokenManifestsFailWithAReason) {
+    std::string error;
+    EXPECT_FALSE(rt.assets.open(dir.string(), nullptr, error));
+    EXPECT_NE(error.find("pictures.json"), std::string::npos);
+    write("pictures.json", "{\"atlases\": [");
+    write("sounds/sounds.json", "{}");
+    EXPECT_FALSE(rt.assets.open(dir.string(), nullptr, error));
+    EXPECT_NE(error.find("pictures.json"), std::string::npos);
+    write("pictures.json", R"({"atlases":[],"pictures":{"bad":{"atlas":3,"w":1,"h":1}}})");
+    EXPECT_TRUE(rt.assets.open(dir.string(), nullptr, error));
+    EXPECT_FALSE(rt.assets.has_picture("bad"));
+    EXPECT_EQ(rt.assets.errors().size(), 1u);
+}
+
+TEST(ColorMatrix, AdjustKeepsIdentityAndGreys) {
+    auto apply = [](const ColorMatrix& m, float r, float g, float b) {
+        return std::array<float, 3>{m[0] * r + m[1] * g + m[2] * b + m[4], m[5] * r + m[6] * g + m[7] * b + m[9],
+                                    m[10] * r + m[11] * g + m[12] * b + m[14]};
+    };
+    auto id = color_matrix_identity();
+    for (float hue : {0.0f, 360.0f}) {
+        auto m = color_matrix_adjust(hue, 1, 0, 1);
+        for (size_t i = 0; i < 20; ++i) EXPECT_NEAR(m[i], id[i], 1e-4) << "hue " << hue << " at " << i;
+    }
+    auto grey = apply(color_matrix_adjust(137, 1, 0, 1), 90, 90, 90);
+    for (float c : grey) EXPECT_NEAR(c, 90, 1e-3) << "hue rotation leaves greys alone";
+    auto flat = apply(color_matrix_adjust(0, 0, 0, 1), 200, 10, 40);
+    EXPECT_NEAR(flat[0], flat[1], 1e-3);
+    EXPECT_NEAR(flat[1], flat[2], 1e-3);
+    auto rotated = apply(color_matrix_adjust(120, 1, 0, 1), 255, 0, 0);
+    EXPECT_GT(rotated[1], rotated[0]) << "red turns towards green";
+    auto bright = apply(color_matrix_adjust(0, 1, 0.1f, 2), 100, 100, 100);
+    EXPECT_NEAR(bright[0], (100 + 25.5f) * 2 - 128, 1e-3);
+}
+
+}  // namespace

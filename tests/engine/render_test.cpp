@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "engine/display.h"
+#include "engine/runtime.h"
+#include "fake_platform.h"
+
+using namespace engine;
+
+namespace {
+
+struct EngineRender : ::testing::Test {
+    enginetest::FakePlatform platform;
+    Runtime rt{&platform};
+    std::shared_ptr<Node> group = make<Node>();
+    std::shared_ptr<Bitmap> item;
+    void SetUp() override {
+        Image black(20, 10);
+        for (size_t i = 3; i < black.rgba.size(); i += 4) black.rgba[i] = 255;
+        item = make<Bitmap>(rt.assets.from_image("item", black, 1));
+        rt.stage.root().add_child(group);
+        group->add_child(item);
+    }
+    const std::vector<enginetest::FakeRenderer::Draw>& draw() {
+        rt.render();
+        return platform.gfx.draws;
+    }
+};
+
+TEST_F(EngineRender, PicturesAreTwoTrianglesWithTheAccumulatedTransform) {
+    group->x = 100;
+    group->scale_x = 2;
+    item->y = 5;
+    auto& d = draw();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].indices, 6);
+    ASSERT_EQ(d[0].vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(d[0].vertices[2].x, 140);
+    EXPECT_FLOAT_EQ(d[0].vertices[2].y, 15);
+    EXPECT_FLOAT_EQ(d[0].vertices[2].u, 1);
+}
+
+TEST_F(EngineRender, AlphaMultipliesDownTheTreeAndHiddenNodesAreSkipped) {
+    struct Case { float group_alpha, item_alpha; bool visible; size_t draws; int alpha; };
+    const Case cases[] = {
+        {1, 1, true, 1, 255},
+        {0.5f, 0.5f, true, 1, 64},
+        {1, 0, true, 0, 0},
+        {0, 1, true, 0, 0},
+        {1, 1, false, 0, 0},
+    };
+    for (auto& c : cases) {
+        group->alpha = c.group_alpha;
+        item->alpha = c.item_alpha;
+        group->visible = c.visible;
+        auto& d = draw();
+        ASSERT_EQ(d.size(), c.draws);
+        if (c.draws) {
+            EXPECT_EQ(d[0].vertices[0].color.a, c.alpha);
+        }
+    }
+}
+
+TEST_F(EngineRender, MaskClipsToItsStageRectangleAndIsRemovedAfter) {
+    group->x = 10;
+    group->scale_x = group->scale_y = 2;
+    group->has_mask = true;
+    group->mask = {0, 0, 5, 5};
+    draw();
+    auto& clips = platform.gfx.clips;
+    ASSERT_GE(clips.size(), 2u);
+    bool found = false;
+    for (auto& c : clips)
+        if (c.size() == 1 && c[0].x == 10 && c[0].w == 10 && c[0].h == 10) found = true;
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(clips.back().empty()) << "clip lifted when the subtree is done";
+}
+
+TEST_F(EngineRender, TintDrawsABakedCopyMadeOnce) {
+    item->color = ColorTransform::tint(Color::rgb(0xff0000));
+    size_t before = platform.gfx.textures.size();
+    auto first = draw()[0].texture;
+    EXPECT_NE(first, item->picture->texture);
+    EXPECT_EQ(platform.gfx.textures.size(), before + 1);
+    item->alpha = 0.5f;  // a fade over the tint keeps using the same copy
+    auto& d = draw();
+    EXPECT_EQ(d[0].texture, first);
+    EXPECT_EQ(d[0].vertices[0].color.a, 128);
+    EXPECT_EQ(platform.gfx.textures.size(), before + 1);
+    const Image& baked = platform.gfx.textures[first];
+    EXPECT_EQ(baked.pixel(0, 0)[0], 255);  // black became red
+    EXPECT_EQ(baked.pixel(0, 0)[1], 0);
+    EXPECT_EQ(baked.pixel(0, 0)[3], 255);
+}
+
+TEST_F(EngineRender, SolidShapesTakeColourOffsetsPerVertex) {
+    auto shape = make<Shape>();
+    shape->fill_rect({0, 0, 10, 10}, Color::rgb(0x000000));
+    shape->color = ColorTransform::tint(Color::rgb(0x00ff00));
+    group->add_child(shape);
+    auto& d = draw();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[1].texture, 0u);
+    EXPECT_EQ(d[1].vertices[0].color.g, 255);
+    EXPECT_EQ(d[1].vertices[0].color.r, 0);
+}
+
+TEST_F(EngineRender, TextRendersOncePerChangeAndGivesBackOldPictures) {
+    auto field = make<TextField>("abc", TextFormat{}, 100);
+    field->set_format([] { TextFormat f; f.align = TextAlign::Center; return f; }());
+    group->add_child(field);
+    draw();
+    draw();
+    EXPECT_EQ(platform.txt.renders, 1);
+    ASSERT_EQ(platform.gfx.draws.size(), 2u);
+    EXPECT_FLOAT_EQ(platform.gfx.draws[1].vertices[0].x, 50 - 7.5f) << "centred in its box";
+    size_t textures = platform.gfx.textures.size();
+    field->set_text("abcd");
+    draw();
+    draw();
+    EXPECT_EQ(platform.txt.renders, 2);
+    EXPECT_EQ(platform.gfx.textures.size(), textures) << "the old text's texture was freed";
+    EXPECT_FLOAT_EQ(field->text_size().x, 20);
+}
+
+TEST_F(EngineRender, CursorFocusAndUrlsReachThePlatform) {
+    item->button_mode = true;
+    rt.frame({{InputEvent::Kind::PointerMove, 5, 5, "", ""}});
+    rt.frame({});
+    rt.frame({{InputEvent::Kind::PointerMove, 500, 500, "", ""}});
+    EXPECT_EQ(platform.cursors, (std::vector<CursorKind>{CursorKind::Hand, CursorKind::Arrow}));
+
+    auto input = make<TextInput>(TextFormat{}, 100, 8);
+    rt.stage.root().add_child(input);
+    input->focus();
+    input->focus();
+    input->blur();
+    EXPECT_EQ(platform.text_input_starts, 1);
+    EXPECT_EQ(platform.text_input_stops, 1);
+
+    rt.open_url("https://example.org/");
+    EXPECT_EQ(platform.urls, (std::vector<std::string>{"https://example.org/"}));
+}
+
+TEST(RuntimeWithoutPlatform, DrawsNothingAndRecordsSounds) {
+    Runtime rt(nullptr);
+    EXPECT_TRUE(rt.read_frame().empty());
+    rt.render();
+    EXPECT_EQ(rt.sounds.play("sound_button"), -1);
+    EXPECT_EQ(rt.sounds.played(), (std::vector<std::string>{"sound_button"}));
+}
+
+TEST(RuntimeWithPlatform, SoundsForwardToTheDevice) {
+    enginetest::FakePlatform platform;
+    Runtime rt(&platform);
+    EXPECT_EQ(rt.sounds.play("missing"), -1) << "not loaded";
+    ASSERT_TRUE(rt.sounds.load("ding", "ding.wav"));
+    EXPECT_EQ(rt.sounds.play("ding", 2, 100, 0.5f), 3);
+    EXPECT_EQ(platform.snd.played, (std::vector<std::string>{"ding"}));
+    EXPECT_EQ(rt.sounds.played(), (std::vector<std::string>{"missing", "ding"}));
+}
+
+TEST(Runtime, OneAtATime) {
+    EXPECT_FALSE(Runtime::exists());
+    {
+        Runtime a(nullptr);
+        EXPECT_EQ(&Runtime::get(), &a);
+    }
+    EXPECT_FALSE(Runtime::exists());
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "atlas.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <thread>
+
+#include "packer.h"
+
+namespace baker {
+
+namespace fs = std::filesystem;
+
+constexpr int kPage = 2048;
+constexpr int kPad = 2;
+
+Baked crop(const std::string& name, Art art) {
+    cairo_surface_t* s = art.surf.get();
+    const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+    // Alpha of 2/255 or less cannot be seen; cutting there keeps blurred edges from bloating the crop.
+    PixelRect b = art.trim ? alpha_bounds(s, 2) : PixelRect{0, 0, sw, sh};
+    const int ox = int(std::lround(art.ox)), oy = int(std::lround(art.oy));
+    if (b.empty()) b = {ox - 1, oy - 1, 2, 2};  // an empty frame keeps a tiny clear picture
+    int x0 = b.x, y0 = b.y, x1 = b.x + b.w, y1 = b.y + b.h;
+    if (art.origin == Origin::Centre || art.origin == Origin::TopCentre) {
+        int half = std::max(ox - x0, x1 - ox);
+        x0 = ox - half;
+        x1 = ox + half;
+    } else {
+        x0 = ox;
+        x1 = std::max(x1, ox + 1);
+    }
+    if (art.origin == Origin::Centre) {
+        int half = std::max(oy - y0, y1 - oy);
+        y0 = oy - half;
+        y1 = oy + half;
+    } else {
+        y0 = oy;
+        y1 = std::max(y1, oy + 1);
+    }
+    // Widening may pass the drawn surface; the outside is clear.
+    Baked out;
+    out.name = name;
+    out.scale = art.scale;
+    out.surf = make_surface(x1 - x0, y1 - y0);
+    cairo_t* cr = cairo_create(out.surf.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, s, -x0, -y0);
+    cairo_rectangle(cr, 0, 0, x1 - x0, y1 - y0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    out.ox = double(ox - x0) / art.scale;
+    out.oy = double(oy - y0) / art.scale;
+    return out;
+}
+
+namespace {
+
+void parallel_for(size_t n, int threads, const std::function<void(size_t)>& f) {
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    std::exception_ptr failure;
+    std::mutex m;
+    for (int t = 0; t < std::max(1, threads); ++t) {
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < n;) {
+                try {
+                    f(i);
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(m);
+                    if (!failure) failure = std::current_exception();
+                }
+            }
+        });
+    }
+    for (auto& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void write_png(cairo_surface_t* s, const std::string& path) {
+    if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
+                                     const std::string& out, int threads) {
+    std::vector<PixelRect> sizes;
+    for (const Baked& b : pics)
+        sizes.push_back({0, 0, cairo_image_surface_get_width(b.surf.get()), cairo_image_surface_get_height(b.surf.get())});
+    std::vector<Placement> places = pack(sizes, kPage, kPage, kPad);
+    if (!check_packing(sizes, places, kPage, kPage, kPad)) throw std::runtime_error("atlas packing overlapped");
+
+    int pages = 0;
+    for (const Placement& p : places) pages = std::max(pages, p.page + 1);
+    // Each page is trimmed to what it holds.
+    std::vector<PixelRect> page_size(size_t(pages), PixelRect{0, 0, 1, 1});
+    for (size_t i = 0; i < pics.size(); ++i) {
+        PixelRect& ps = page_size[size_t(places[i].page)];
+        ps.w = std::max(ps.w, places[i].x + sizes[i].w);
+        ps.h = std::max(ps.h, places[i].y + sizes[i].h);
+    }
+
+    fs::create_directories(out);
+    fs::remove(fs::path(out) / "pictures.json");
+    for (const auto& entry : fs::directory_iterator(out)) {
+        std::string n = entry.path().filename().string();
+        if (n.rfind("atlas_", 0) == 0 && entry.path().extension() == ".png") fs::remove(entry.path());
+    }
+
+    parallel_for(size_t(pages), threads, [&](size_t page) {
+        Surface s = make_surface(page_size[page].w, page_size[page].h);
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        for (size_t i = 0; i < pics.size(); ++i) {
+            if (size_t(places[i].page) != page) continue;
+            cairo_set_source_surface(cr, pics[i].surf.get(), places[i].x, places[i].y);
+            cairo_rectangle(cr, places[i].x, places[i].y, sizes[i].w, sizes[i].h);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        write_png(s.get(), (fs::path(out) / ("atlas_" + std::to_string(page) + ".png")).string());
+    });
+
+    nlohmann::ordered_json j;
+    j["atlases"] = nlohmann::ordered_json::array();
+    for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".png");
+    nlohmann::ordered_json pj = nlohmann::ordered_json::object();
+    for (size_t i = 0; i < pics.size(); ++i) {
+        pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x},   {"y", places[i].y},
+                            {"w", sizes[i].w},         {"h", sizes[i].h},    {"scale", pics[i].scale},
+                            {"ox", pics[i].ox},        {"oy", pics[i].oy}};
+    }
+    j["pictures"] = pj;
+    nlohmann::ordered_json sj = nlohmann::ordered_json::object();
+    for (const Sequence& s : seqs) sj[s.name] = s.frames;
+    j["sequences"] = sj;
+    // Written last: the build takes this file as the sign that the bake is complete.
+    const std::string tmp = (fs::path(out) / "pictures.json.tmp").string();
+    {
+        std::ofstream f(tmp);
+        f << j.dump(1) << "\n";
+        if (!f) throw std::runtime_error("cannot write " + tmp);
+    }
+    fs::rename(tmp, fs::path(out) / "pictures.json");
+    return page_size;
+}
+
+void write_preview(const std::vector<Baked>& pics, const std::string& dir) {
+    fs::create_directories(dir);
+    parallel_for(pics.size(), int(std::max(1u, std::thread::hardware_concurrency())),
+                 [&](size_t i) { write_png(pics[i].surf.get(), (fs::path(dir) / (pics[i].name + ".png")).string()); });
+    // Contact sheets: pictures smaller than a backdrop, laid in rows on a checkerboard.
+    const int sheet_w = 2400, gap = 16;
+    std::vector<const Baked*> small;
+    for (const Baked& b : pics)
+        if (cairo_image_surface_get_width(b.surf.get()) < 1700) small.push_back(&b);
+    size_t i = 0;
+    for (int sheet = 0; i < small.size(); ++sheet) {
+        // Lay out first to know the height.
+        struct Spot { const Baked* b; int x, y; };
+        std::vector<Spot> spots;
+        int x = gap, y = gap, row_h = 0;
+        while (i < small.size()) {
+            int w = cairo_image_surface_get_width(small[i]->surf.get()), h = cairo_image_surface_get_height(small[i]->surf.get());
+            if (x + w + gap > sheet_w) { x = gap; y += row_h + gap; row_h = 0; }
+            if (y + h + gap > 2400 && !spots.empty()) break;
+            spots.push_back({small[i], x, y});
+            x += w + gap;
+            row_h = std::max(row_h, h);
+            ++i;
+        }
+        int sheet_h = y + row_h + gap;
+        Surface s = make_surface(sheet_w, sheet_h);
+        cairo_t* cr = cairo_create(s.get());
+        for (int cy = 0; cy < sheet_h; cy += 16)
+            for (int cx = 0; cx < sheet_w; cx += 16) {
+                bool dark = ((cx / 16) + (cy / 16)) % 2;
+                cairo_set_source_rgb(cr, dark ? 0.42 : 0.5, dark ? 0.44 : 0.52, dark ? 0.48 : 0.56);
+                cairo_rectangle(cr, cx, cy, 16, 16);
+                cairo_fill(cr);
+            }
+        for (const Spot& sp : spots) {
+            cairo_set_source_surface(cr, sp.b->surf.get(), sp.x, sp.y);
+            cairo_paint(cr);
+            // Registration point.
+            double rx = sp.x + sp.b->ox * sp.b->scale, ry = sp.y + sp.b->oy * sp.b->scale;
+            cairo_set_source_rgba(cr, 1, 0, 1, 0.8);
+            cairo_set_line_width(cr, 1);
+            cairo_move_to(cr, rx - 5, ry); cairo_line_to(cr, rx + 5, ry);
+            cairo_move_to(cr, rx, ry - 5); cairo_line_to(cr, rx, ry + 5);
+            cairo_stroke(cr);
+        }
+        cairo_destroy(cr);
+        write_png(s.get(), (fs::path(dir) / ("sheet_" + std::to_string(sheet) + ".png")).string());
+    }
+}
+
+}  // namespace baker

@@ -1,0 +1,34 @@
+#pragma once
+// Cropping drawn pictures, packing them into atlas pages and writing pictures.json.
+#include <string>
+#include <vector>
+
+#include "surface.h"
+
+namespace baker {
+
+struct Baked {
+    std::string name;
+    Surface surf;  // cropped pixels
+    double ox = 0, oy = 0;  // registration point in stage units from the top-left
+    int scale = 2;
+};
+
+// Crops to the visible pixels, then widens the crop so the registration point keeps its
+// meaning: centred for "c", at the top-left for "tl", top centre for "tc".
+Baked crop(const std::string& name, Art art);
+
+struct Sequence {
+    std::string name;
+    std::vector<std::string> frames;
+};
+
+// Packs and writes atlas_N.png and then pictures.json into `out`. Throws on failure.
+// Returns the size of each page written.
+std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
+                                     const std::string& out, int threads);
+
+// Debug views: every picture as its own PNG plus contact sheets on a checkerboard.
+void write_preview(const std::vector<Baked>& pics, const std::string& dir);
+
+}  // namespace baker

@@ -1,0 +1,62 @@
+// Frame cost of a screen: runs the headless game to a screen, then times logic frames and
+// drawings of it. For stable figures run it under `valgrind --tool=callgrind` with --frames.
+//   velmora_bench [--screen splash|level_select] [--frames N]
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/runtime.h"
+#include "game/game.h"
+#include "platform/platform_factory.h"
+
+int main(int argc, char** argv) {
+    std::string screen = "splash";
+    int frames = 300;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--screen")) screen = argv[i + 1];
+        if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
+    }
+    std::string err;
+    platform::PlatformOptions opts;
+    opts.headless = true;
+    auto pf = platform::make_platform(opts, err);
+    if (!pf) {
+        std::fprintf(stderr, "bench: %s\n", err.c_str());
+        return 1;
+    }
+    engine::Runtime rt(pf.get());
+    rt.random.reseed(1);
+    rt.sounds.attach(&pf->audio());
+    if (!rt.assets.open(pf->base_path() + "../assets", pf.get(), err) &&
+        !rt.assets.open(pf->base_path() + "assets", pf.get(), err)) {
+        std::fprintf(stderr, "bench: %s\n", err.c_str());
+        return 1;
+    }
+    auto root = game::create_game({});
+    using clk = std::chrono::steady_clock;
+    auto t0 = clk::now();
+    // The loader, its fade and the title's fade from black.
+    int warm = 0;
+    while (game::game_state(*root)["screen"] != "splash" && warm < 60 * 30) {
+        rt.frame({});
+        ++warm;
+    }
+    double to_title_ms = std::chrono::duration<double, std::milli>(clk::now() - t0).count();
+    for (int i = 0; i < 150; ++i) rt.frame({});  // the title's 2 s fade from black, mostly
+    if (screen == "level_select") {
+        std::fprintf(stderr, "bench: level_select needs a click path; timing the title instead\n");
+    }
+    auto t1 = clk::now();
+    for (int i = 0; i < frames; ++i) rt.frame({});
+    auto t2 = clk::now();
+    for (int i = 0; i < frames; ++i) rt.render();
+    auto t3 = clk::now();
+    double logic = std::chrono::duration<double, std::micro>(t2 - t1).count() / frames;
+    double draw = std::chrono::duration<double, std::micro>(t3 - t2).count() / frames;
+    std::printf("{\"screen\":\"%s\",\"frames\":%d,\"logic_frames_to_title\":%d,\"cpu_ms_to_title\":%.1f,"
+                "\"logic_us_per_frame\":%.1f,\"draw_us_per_frame\":%.1f}\n",
+                screen.c_str(), frames, warm, to_title_ms, logic, draw);
+    rt.shutdown();
+    return 0;
+}
