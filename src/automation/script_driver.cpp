@@ -49,6 +49,16 @@ json number(double v) {
     return json(v);
 }
 
+// Game numbers are doubles; whole ones print as whole numbers, as a script writer expects.
+void whole_numbers(json& j) {
+    if (j.is_number_float()) {
+        double v = j.get<double>();
+        if (std::isfinite(v) && v == std::round(v) && std::fabs(v) < 9e15) j = int64_t(v);
+    } else if (j.is_structured()) {
+        for (auto& child : j) whole_numbers(child);
+    }
+}
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(engine::Runtime& rt, game::game_root& root, bool realtime)
@@ -61,6 +71,7 @@ int ScriptDriver::run(std::istream& in, std::ostream& out) {
         json answer = execute(line, quit);
         if (answer.is_null()) continue;
         if (answer.value("ok", true) == false) status = 1;
+        whole_numbers(answer);
         out << answer.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
     }

@@ -1,5 +1,8 @@
 // The shell's screens in the order a player meets them: loader, intro, title, the map's first
 // visit with its name, intro and mood popups, and the scene frames' own rules.
+#include <unistd.h>
+
+#include <filesystem>
 #include <regex>
 
 #include "game/shell/guide_character.h"
@@ -35,6 +38,42 @@ TEST_F(ShellTest, LoaderFollowsTheAssetsThenFadesToTheTitle) {
     EXPECT_EQ(root->hints, (std::array<double, 3>{3, 1, 1}));
     ASSERT_TRUE(root->total_timer);
     EXPECT_TRUE(root->total_timer->running());
+}
+
+TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
+    // The real assets, less their last atlas and the button sound.
+    namespace fs = std::filesystem;
+    fs::path from = VELMORA_ASSETS_DIR;
+    fs::path dir = fs::temp_directory_path() / ("velmora_shell_assets_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sounds");
+    std::string lost_atlas;
+    for (auto& e : fs::directory_iterator(from))
+        if (e.path().extension() == ".png" && e.path().filename().string() > lost_atlas)
+            lost_atlas = e.path().filename().string();
+    ASSERT_FALSE(lost_atlas.empty());
+    for (auto& e : fs::directory_iterator(from)) {
+        auto name = e.path().filename().string();
+        if (name != "sounds" && name != lost_atlas) fs::create_symlink(e.path(), dir / name);
+    }
+    for (auto& e : fs::directory_iterator(from / "sounds"))
+        if (e.path().filename() != "sound_button.wav") fs::create_symlink(e.path(), dir / "sounds" / e.path().filename());
+    std::string error;
+    ASSERT_TRUE(rt->assets.open(dir.string(), pf.get(), error)) << error;
+
+    start();
+    run_ms(400);
+    auto* errors = dynamic_cast<engine::TextField*>(node("loader_errors"));
+    ASSERT_NE(errors, nullptr);
+    EXPECT_NE(errors->text().find(lost_atlas), std::string::npos) << errors->text();
+    EXPECT_NE(errors->text().find("sound_button.wav"), std::string::npos) << errors->text();
+    EXPECT_LE(errors->stage_bounds().bottom(), 576) << "the list stays on the stage";
+    run_ms(2600);
+    EXPECT_EQ(root->screen(), "splash");
+    click("btn_new_game");
+    run_ms(2500);
+    EXPECT_EQ(root->screen(), "level select") << "a missing sound is no reason to stop";
+    fs::remove_all(dir);
 }
 
 TEST_F(ShellTest, WithoutIntroTheStoryNeverPlays) {

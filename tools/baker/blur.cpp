@@ -162,4 +162,36 @@ cairo_surface_t* blurred_alpha(cairo_surface_t* s, int radius) {
     return out;
 }
 
+void sharpen(cairo_surface_t* s, int radius, double amount) {
+    PixelRect r = reach(s, radius);
+    if (r.empty() || radius <= 0) return;
+    const int w = r.w, h = r.h;
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* px = cairo_image_surface_get_data(s) + size_t(r.y) * size_t(stride) + size_t(r.x) * 4;
+    std::vector<uint32_t> plane(size_t(w) * size_t(h) * 4);
+    uint32_t* p = plane.data();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(stride);
+        for (int i = 0; i < w * 4; ++i) *p++ = row[i];
+    }
+    blur_plane<4>(plane, w, h, radius);
+    const int ai = (reinterpret_cast<const uint8_t*>(&kAlphaProbe)[3] == 0xff) ? 3 : 0;
+    const int k = int(std::lround(amount * 256));
+    p = plane.data();
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = px + size_t(y) * size_t(stride);
+        for (int x = 0; x < w; ++x, p += 4) {
+            uint8_t* q = row + x * 4;
+            // Alpha stays as it was, so edges do not grow halos; colours sharpen within it.
+            const int a = q[ai];
+            for (int c = 0; c < 4; ++c) {
+                if (c == ai) continue;
+                int v = q[c] + ((q[c] - int(p[c])) * k) / 256;
+                q[c] = uint8_t(std::clamp(v, 0, a));
+            }
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
 }  // namespace baker

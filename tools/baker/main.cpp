@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     int threads = opt.threads > 0 ? opt.threads : int(std::max(1u, std::thread::hardware_concurrency()));
     try {
+        // A failed bake must not leave the previous run's completion marker behind.
+        std::filesystem::remove(std::filesystem::path(opt.out) / "pictures.json");
         check_fonts();
         ShellArt art;
         load_shell_art(opt.manifests + "/shell_art.json", art);

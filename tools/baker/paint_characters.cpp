@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "blur.h"
 #include "painters.h"
 #include "style.h"
 
@@ -46,18 +47,14 @@ void cloud_seat(const Canvas& cv, double cx, double base, double w, double h) {
             shape(cr);
             set_linear(cr, 0, base - h * 1.1, 0, base, {{0, rgb(0xffffff)}, {0.5, rgb(0xf6f0ff)}, {1, rgb(0xc4b2ea)}});
             cairo_fill(cr);
-            // Soft shading under each upper puff gives the cloud its folds.
+            // Light on the upper puffs only, so the cloud keeps one soft outline.
             cairo_save(cr);
             shape(cr);
             cairo_clip(cr);
             for (size_t i = 8; i < puffs.size(); ++i) {
                 const Puff& p = puffs[i];
-                cairo_arc(cr, p.x + p.r * 0.1, p.y + p.r * 0.95, p.r * 0.9, kPi * 1.1, kPi * 1.9);
-                cairo_set_line_width(cr, p.r * 0.2);
-                set_colour(cr, rgb(0xb8a4e0, 0.35));
-                cairo_stroke(cr);
+                soft_dot(cr, p.x - p.r * 0.2, p.y - p.r * 0.35, p.r * 0.8, rgb(0xffffff, 0.55));
             }
-            for (const Puff& p : puffs) soft_dot(cr, p.x - p.r * 0.25, p.y - p.r * 0.45, p.r * 0.55, rgb(0xffffff, 0.5));
             cairo_restore(cr);
         },
         0, 4, 4, rgb(0x3a2450, 0.35));
@@ -90,9 +87,12 @@ Art guide(const Job& job) {
         e.draw_bottom(c, name, cx, seat, height);
         cairo_restore(c);
     };
-    // A faint light rim so the figure separates from busy scenes.
-    glow_of(cv, figure, 5, rgb(0xfff4cc, 0.6));
-    figure(cr);
+    // Enlarged from a small picture, so crisped up a little; a faint light rim separates it from busy scenes.
+    Canvas fig = cv.layer();
+    figure(fig.cr());
+    sharpen(fig.surface(), 2, 0.45);
+    cv.shadow(fig, 0, 0, 5, rgb(0xfff4cc, 0.6));
+    cv.paint(fig);
     cloud_seat(cv, w / 2, h - 8, w * 0.97, cloud_h);
     sparkle(cr, w * 0.1, h * 0.3, 9, rgb(0xfff4c8));
     sparkle(cr, w * 0.9, h * 0.18, 7, rgb(0xfff4c8), 0.4);

@@ -123,13 +123,13 @@ Art fx_money(const Job& job) {
     if (t < 0.3) soft_dot(cr, cx, cy, R * (0.3 + 0.5 * t / 0.3), kPale.alpha(0.9 * (1 - t / 0.3)));
     soft_dot(cr, cx, cy, R * 0.5, kGold.alpha(0.25 * fade));
     Rng rng(131);
-    // Coins thrown up and out, falling back under gravity while they spin.
+    // Coins burst out all round (mostly upwards), slow down, then sink a little while they spin;
+    // the reach keeps every coin inside the picture.
     for (int i = 0; i < 10; ++i) {
-        // Speeds and gravity keep every coin inside the picture for the whole flight.
-        double a = -kPi / 2 + (i - 4.5) / 4.5 * 1.0 + rng.range(-0.1, 0.1);
-        double v = R * rng.range(1.0, 1.3), g = R * 2.4, spin = rng.range(2.5, 4.5), ph = rng.range(0, kPi);
-        double tt = t * 0.7;
-        double x = cx + std::cos(a) * v * tt, y = cy + std::sin(a) * v * tt + 0.5 * g * tt * tt;
+        double a = -kPi * 1.1 + kPi * 1.2 * i / 9.0 + rng.range(-0.1, 0.1);
+        double reach = R * rng.range(0.45, 0.66), spin = rng.range(2.5, 4.5), ph = rng.range(0, kPi);
+        double d = reach * ease_out(t * 1.15);
+        double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d + R * 0.22 * t * t;
         double size = R * rng.range(0.24, 0.32) * std::min(1.0, 0.4 + t * 6);
         double flip = std::abs(std::cos(spin * t * kPi + ph));
         cairo_save(cr);

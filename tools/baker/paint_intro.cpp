@@ -66,10 +66,10 @@ Art intro_night(const Job& job) {
     e.draw_centre(cr, "moon", w * 0.85, h * 0.17, 86, -0.3);
     // Far hills with the castle on the highest crest, its windows lit.
     // The castle goes in before its hill, so the crest hides the picture's flat base.
-    Ridge far{h * 0.66, 10, 330, 94, w * 0.6, 40, 90};
-    const double castle_base = far.y(w * 0.6) + 12;
-    soft_dot(cr, w * 0.6, castle_base - 50, 130, rgb(0xffd890, 0.3));
-    tinted_emoji(cv, e, "castle", w * 0.6, castle_base, 124, rgb(0x262a6a, 0.45));
+    Ridge far{h * 0.66, 10, 330, 94, w * 0.6, 44, 80};
+    const double castle_base = far.y(w * 0.6) + 24;
+    soft_dot(cr, w * 0.6, castle_base - 60, 130, rgb(0xffd890, 0.3));
+    tinted_emoji(cv, e, "castle", w * 0.6, castle_base, 136, rgb(0x1e2260, 0.55));
     hill_layer(cv, far, h, rgb(0x3a3a78), rgb(0x2a2a5a), rgb(0xb8b0ff, 0.55), 3);
     Ridge mid{h * 0.77, 12, 260, 95};
     hill_layer(cv, mid, h, rgb(0x2a2f5e), rgb(0x1e2248), rgb(0x9a9ae8, 0.45), 3);

@@ -19,6 +19,8 @@ namespace game {
 namespace {
 constexpr const char* SCENE_LABELS[6] = {"level1", "level2", "level3", "level4", "level5", "level6"};
 constexpr size_t MAX_ERROR_LINES = 5;
+constexpr float ERRORS_W = 800;
+constexpr float ERRORS_H = 126;  // from below the bar to the bottom edge
 
 // The logo rides gently up and down for as long as it is on a stage.
 void bob(const std::shared_ptr<engine::Node>& node, float amplitude, double period_ms) {
@@ -160,11 +162,11 @@ void game_root::build_screens() {
     });
     add_frame_child(LOADER, LOADER, 4, [] {
         auto t = engine::make<engine::TextField>(
-            "", art::text_format(art::UI_FONT, 13, engine::Color::rgb(0xff5a4a), engine::TextAlign::Left, true), 800,
-            true);
+            "", art::text_format(art::UI_FONT, 13, engine::Color::rgb(0xff5a4a), engine::TextAlign::Left, true),
+            ERRORS_W, true);
         t->name = "loader_errors";
-        t->x = 37;
-        t->y = 440;
+        t->x = (art::STAGE_W - ERRORS_W) / 2;
+        t->y = art::STAGE_H - ERRORS_H - 8;
         return t;
     });
 
@@ -272,13 +274,16 @@ bool game_root::loading_step() {
     if (auto* bar = dynamic_cast<loader_bar*>(child("loader_bar"))) bar->set_progress(rt.assets.progress());
     const auto& errors = rt.assets.errors();
     if (errors.size() != errors_shown_) {
+        for (size_t i = errors_shown_; i < errors.size(); ++i) log_line("loader: " + errors[i]);
         errors_shown_ = errors.size();
         std::string text;
         for (size_t i = 0; i < errors.size() && i < MAX_ERROR_LINES; ++i) text += (i ? "\n" : "") + errors[i];
         if (errors.size() > MAX_ERROR_LINES)
             text += "\n... and " + std::to_string(errors.size() - MAX_ERROR_LINES) + " more";
-        if (auto* t = dynamic_cast<engine::TextField*>(child("loader_errors"))) t->set_text(text);
-        for (auto& e : errors) log_line("loader: " + e);
+        if (auto* t = dynamic_cast<engine::TextField*>(child("loader_errors"))) {
+            t->set_text(text);
+            art::fit_text(*t, ERRORS_W, ERRORS_H, 9);
+        }
     }
     if (!loaded || rt.clock.now_ms() - loader_started_ms_ < MIN_LOADER_MS) return false;
     log_line("loader: loaded");
@@ -349,8 +354,7 @@ void game_root::enter_scene(int frame) {
     const std::string label = SCENE_LABELS[frame - LEVEL1];
     engine::rt().clock.delay(10, guarded([label](game_root& r) {
         std::string module = r.get_module_per_round(r.level_to_play, label);
-        log_line(label + ": round " + std::to_string(r.level_to_play) + " plays \"" + module +
-                 "\"; the scene itself comes with the scenes' work");
+        log_line(label + ": round " + std::to_string(r.level_to_play) + " plays \"" + module + "\" (no scene on this frame yet)");
     }));
 }
 

@@ -21,8 +21,8 @@ struct caption_span {
 };
 constexpr caption_span CAPTIONS[] = {
     {2, 11, "Far beyond the misty hills lies the kingdom of Velmora."},
-    {12, 23, "Its treasures were scattered and its three worlds sealed away."},
-    {24, intro_clip::END_FRAME - 1, "Only a keen eye can find what was lost and gather the three keys."},
+    {12, 23, "Its three magic keys were scattered across the land."},
+    {24, intro_clip::END_FRAME - 1, "Only a keen eye can find them and open the great gate once more."},
     {intro_clip::END_FRAME, intro_clip::LAST_FRAME, "Your adventure begins..."},
 };
 

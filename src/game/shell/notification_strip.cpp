@@ -6,9 +6,10 @@
 namespace game {
 
 namespace {
-constexpr float TEXT_W = 580;
-constexpr float TEXT_H = 62;
-constexpr float TEXT_CY = 43;  // the middle of the strip, which hangs from its top centre
+// The ribbon's flat face, below its top centre.
+constexpr float TEXT_W = 500;
+constexpr float TEXT_H = 48;
+constexpr float TEXT_CY = 39;
 constexpr float TEXT_SIZE = 19;
 }  // namespace
 
@@ -19,7 +20,8 @@ notification_strip::notification_strip() {
     ignore_pointer();
     add_child(art::picture("notification_strip", "strip"));
     mess = engine::make<engine::TextField>(
-        "", art::text_format(art::UI_FONT, TEXT_SIZE, engine::Color::rgb(art::PANEL_TEXT)), TEXT_W, true);
+        "", art::text_format(art::UI_FONT, TEXT_SIZE, engine::Color::rgb(0xffffff), engine::TextAlign::Center, true),
+        TEXT_W, true);
     mess->name = "mess";
     mess->x = -TEXT_W / 2;
     add_child(mess);

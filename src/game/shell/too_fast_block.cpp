@@ -15,7 +15,7 @@ too_fast_block::too_fast_block() {
     hourglass = art::picture("block_hourglass", "hourglass", -118, 0);
     add_child(hourglass);
     text = engine::make<engine::TextField>("Too fast! Take a breath...",
-                                           art::text_format(art::TITLE_FONT, 26, engine::Color::rgb(art::PANEL_TEXT)),
+                                           art::text_format(art::TITLE_FONT, 28, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true),
                                            210, true);
     text->name = "text";
     art::fit_text(*text, 210, 120, 12);
