@@ -124,6 +124,9 @@ void Assets::load_atlas(size_t index) {
         info.pic->tex_w = img.width;
         info.pic->tex_h = img.height;
     }
+    // The texture and the masks are all a frame needs; derived copies decode the file again.
+    atlas.decoded = !img.empty();
+    atlas.pixels = Image();
 }
 
 bool Assets::load_step(SoundLibrary& sounds) {
@@ -177,7 +180,13 @@ Image Assets::pixels_of(const Picture& pic) const {
         if (m.pic.get() == &pic) return m.pixels;
     auto it = pictures_.find(pic.name);
     if (it == pictures_.end() || it->second.pic.get() != &pic) return {};
-    const Image& atlas = atlases_[size_t(it->second.atlas)].pixels;
+    const AtlasInfo& info = atlases_[size_t(it->second.atlas)];
+    Image decoded;
+    if (info.pixels.empty() && info.decoded && platform_) {
+        std::string err;
+        if (!platform_->load_image(folder_ + "/" + info.file, decoded, err)) return {};
+    }
+    const Image& atlas = info.pixels.empty() ? decoded : info.pixels;
     if (atlas.empty()) return {};
     Image out(pic.pw, pic.ph);
     for (int y = 0; y < pic.ph; ++y)

@@ -53,8 +53,9 @@ private:
     struct AtlasInfo {
         std::string file;
         TextureId texture = 0;
-        Image pixels;  // kept for masks and derived pictures
+        Image pixels;  // only while loading
         bool loaded = false;
+        bool decoded = false;  // the file was read; pixels_of can read it again
     };
     std::vector<AtlasInfo> atlases_;
     struct PicInfo {
