@@ -5,27 +5,22 @@
 
 #include "engine/clock.h"
 
+#include <tweeny/easing.h>
+
 namespace engine {
 
+// The curves come from Debian's tweeny; the ends are pinned so a tween lands exactly.
 double ease(Ease curve, double t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    constexpr double PI = 3.14159265358979323846;
+    using e = tweeny::easing;
+    const float f = float(t);
     switch (curve) {
-        case Ease::Linear: return t;
-        case Ease::QuadOut: return 1 - (1 - t) * (1 - t);
-        case Ease::ExpoOut: return 1 - std::pow(2.0, -10 * t);
-        case Ease::ElasticOut: {
-            const double p = 0.3, s = p / 4;
-            return std::pow(2.0, -10 * t) * std::sin((t - s) * 2 * PI / p) + 1;
-        }
-        case Ease::BackInOut: {
-            const double s = 1.70158 * 1.525;
-            double u = t * 2;
-            if (u < 1) return 0.5 * (u * u * ((s + 1) * u - s));
-            u -= 2;
-            return 0.5 * (u * u * ((s + 1) * u + s) + 2);
-        }
+        case Ease::Linear: return e::linear.run(f, 0.0f, 1.0f);
+        case Ease::QuadOut: return e::quadraticOut.run(f, 0.0f, 1.0f);
+        case Ease::ExpoOut: return e::exponentialOut.run(f, 0.0f, 1.0f);
+        case Ease::ElasticOut: return e::elasticOut.run(f, 0.0f, 1.0f);
+        case Ease::BackInOut: return e::backInOut.run(f, 0.0f, 1.0f);
     }
     return t;
 }
