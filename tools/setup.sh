@@ -14,13 +14,16 @@ packages=(
   libcairo2-dev libwebp-dev
   nlohmann-json3-dev libcli11-dev libtweeny-dev libgtest-dev
   fonts-lobstertwo fonts-quicksand
-  nodejs npm
   xvfb xdotool sox libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node and npm may come from elsewhere than Debian (and then conflict with Debian's npm).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
