@@ -368,6 +368,7 @@ TEST_F(RootStateTest, StateJsonNamesEveryFieldAndKeepsKinds) {
         "user_name", "money", "keys", "total_stars", "all_stars", "total_stars_per_level", "ranks", "moods",
         "current_rank", "current_mood", "clicks_per_level", "hints_used_per_level", "puzzle_pieces_completed",
         "walkthrough_index", "walkthrough_end", "is_in_walkthrough", "last_opened_world", "level_to_play",
+        "last_clicked_item",
         "_levels_completed", "_bonuses_completed", "_bonuses_completed_notif", "_worlds_completed_notif",
         "_rounds_levels", "hints", "total_time", "time_lvl", "total_timer", "timer_lvl", "music_on",
         "volumeAdjust"};

@@ -2,6 +2,7 @@
 // too-fast block, the guide character and the effect clips.
 #include <set>
 
+#include "game/scenes/level_score_popup.h"
 #include "game/shell/effect_clip.h"
 #include "game/shell/guide_character.h"
 #include "game/shell/notification_strip.h"
@@ -46,9 +47,9 @@ protected:
 };
 
 TEST_F(OpenersTest, OpenersWithoutTheirTargetDoNothing) {
-    const char* events[] = {ScreenEvent::SHOW_LEVEL_SCORE, ScreenEvent::SHOW_SURPRISE, ScreenEvent::SHOW_SLOT,
-                            ScreenEvent::SHOW_BONUS1,      ScreenEvent::SHOW_BONUS2,   ScreenEvent::SHOW_BONUS3,
-                            ScreenEvent::SHOW_BONUS4};
+    // The score popup is the root's own; the reward and bonus games come later.
+    const char* events[] = {ScreenEvent::SHOW_SURPRISE, ScreenEvent::SHOW_SLOT,   ScreenEvent::SHOW_BONUS1,
+                            ScreenEvent::SHOW_BONUS2,   ScreenEvent::SHOW_BONUS3, ScreenEvent::SHOW_BONUS4};
     size_t children = root->children().size();
     size_t sounds = rt->sounds.played().size();
     for (const char* type : events) {
@@ -88,6 +89,7 @@ TEST_F(OpenersTest, GamesFadeInAtTheOriginAfterInit) {
 }
 
 TEST_F(OpenersTest, TheScorePopupGrowsThenStartsCounting) {
+    root->remove_child(root->_level_score.get());  // a recorder in its place
     auto t = add_target("_level_score");
     send(ScreenEvent::SHOW_LEVEL_SCORE, {{"level", "level1"}, {"module", "normal"}});
     EXPECT_EQ(t->calls, std::vector<std::string>{"init level1 normal"});
@@ -98,6 +100,7 @@ TEST_F(OpenersTest, TheScorePopupGrowsThenStartsCounting) {
     EXPECT_FLOAT_EQ(t->scale_x, 1);
     EXPECT_EQ(t->calls.size(), 1u);
     run_ms(520);
+    ASSERT_EQ(t->calls.size(), 2u);
     EXPECT_EQ(t->calls.back(), "start_count");
 }
 

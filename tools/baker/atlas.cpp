@@ -83,6 +83,12 @@ void parallel_for(size_t n, int threads, const std::function<void(size_t)>& f) {
     if (failure) std::rethrow_exception(failure);
 }
 
+// Whole scales stay integers in pictures.json, as they always were.
+nlohmann::ordered_json scale_json(double s) {
+    if (s == std::floor(s)) return int(s);
+    return s;
+}
+
 void write_png(cairo_surface_t* s, const std::string& path) {
     if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path);
@@ -135,7 +141,7 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     nlohmann::ordered_json pj = nlohmann::ordered_json::object();
     for (size_t i = 0; i < pics.size(); ++i) {
         pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x},   {"y", places[i].y},
-                            {"w", sizes[i].w},         {"h", sizes[i].h},    {"scale", pics[i].scale},
+                            {"w", sizes[i].w},         {"h", sizes[i].h},    {"scale", scale_json(pics[i].scale)},
                             {"ox", pics[i].ox},        {"oy", pics[i].oy}};
     }
     j["pictures"] = pj;

@@ -11,7 +11,7 @@ struct Baked {
     std::string name;
     Surface surf;  // cropped pixels
     double ox = 0, oy = 0;  // registration point in stage units from the top-left
-    int scale = 2;
+    double scale = 2;
 };
 
 // Crops to the visible pixels, then widens the crop so the registration point keeps its

@@ -16,6 +16,7 @@
 #include "emoji.h"
 #include "manifest.h"
 #include "painters.h"
+#include "scene_paint.h"
 #include "text.h"
 
 using namespace baker;
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
         load_shell_art(opt.manifests + "/shell_art.json", art);
         EmojiBook emoji;
         emoji.load(opt.manifests + "/emoji.json", opt.emoji);
+        SceneLibrary scenes;
+        if (scenes.load(opt.manifests + "/scenes", opt.emoji)) scenes.add_specs(art);
         PainterTable painters = all_painters();
+        add_scene_painters(painters, scenes);
 
         struct Task {
             const Spec* spec;
@@ -137,7 +141,11 @@ int main(int argc, char** argv) {
         if (!failure.empty()) throw std::runtime_error(failure);
 
         const auto drawn_at = std::chrono::steady_clock::now();
-        if (!opt.preview.empty()) write_preview(baked, opt.preview);
+        if (!opt.preview.empty()) {
+            write_preview(baked, opt.preview);
+            write_scene_previews(scenes, baked, opt.preview);
+        }
+        scenes.write_runtime(opt.out);  // before pictures.json, which marks the bake complete
         std::vector<PixelRect> pages = write_atlases(baked, sequences, opt.out, threads);
         if (opt.times)
             std::fprintf(stderr, "drawing took %.1f s, writing %.1f s\n",

@@ -32,6 +32,8 @@ void add_character_painters(PainterTable& t);
 void add_backdrop_painters(PainterTable& t);
 void add_intro_painters(PainterTable& t);
 void add_fx_painters(PainterTable& t);
+void add_map_painters(PainterTable& t);
+void add_hud_painters(PainterTable& t);
 
 inline PainterTable all_painters() {
     PainterTable t;
@@ -41,6 +43,8 @@ inline PainterTable all_painters() {
     add_backdrop_painters(t);
     add_intro_painters(t);
     add_fx_painters(t);
+    add_map_painters(t);
+    add_hud_painters(t);
     return t;
 }
 

@@ -35,7 +35,7 @@ struct Art {
     Surface surf;
     double ox = 0, oy = 0;
     Origin origin = Origin::Centre;
-    int scale = 2;
+    double scale = 2;  // pixels per unit; below 1 for big soft pictures
     bool trim = true;  // false keeps the whole drawn surface (a cursor must stay its full size)
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
+#include "game/scenes/hidden_object_scene.h"
 #include "game/shell/guide_character.h"
 #include "game/shell/intro_clip.h"
 #include "game/shell/intro_popup.h"
@@ -59,7 +60,9 @@ game_root::game_root(SettingOverrides overrides) : engine::Clip(MORE_GAMES), ove
     add_label(MORE_GAMES, "more games");
     stop();
     build_children();
+    build_map();
     build_screens();
+    build_play();
 
     add_frame_script(LOADER, [this] { enter_loader(); });
     add_frame_script(INTRO, [this] { enter_intro(); });
@@ -196,17 +199,15 @@ void game_root::build_screens() {
         return b;
     });
 
+    // The map's pages and its Back button live across screens (build_map).
     add_frame_child(LEVEL_SELECT, LEVEL_SELECT, 1, [] { return backdrop("bg_level_select"); });
-    add_frame_child(LEVEL_SELECT, LEVEL_SELECT, 2, [] {
-        auto b = engine::make<label_button>("btn_back", "button_medium_blue", "Back");
-        b->x = 100;
-        b->y = 44;
-        return b;
-    });
 
     // Round 7 and round 12 are played at night on the scenes of rounds 1 and 9.
     add_frame_child(LEVEL1, LEVEL1, 1, [] { return art::stage_rect("bg_7", engine::Color::rgb(0x0d1430, 200)); });
     add_frame_child(LEVEL6, LEVEL6, 1, [] { return art::stage_rect("bg_12", engine::Color::rgb(0x0d1430, 200)); });
+    // Each entry of a scene's screen makes the scene afresh, so every round starts clean.
+    for (int i = 0; i < 6; ++i)
+        add_frame_child(LEVEL1 + i, LEVEL1 + i, 2, [i] { return hidden_object_scene::create(SCENE_LABELS[i]); });
 
     add_frame_child(LEVELS_END, LEVELS_END, 1, [] { return backdrop("bg_final"); });
     add_frame_child(MORE_GAMES, MORE_GAMES, 1, [] { return backdrop("bg_more_games"); });
@@ -354,7 +355,8 @@ void game_root::enter_scene(int frame) {
     const std::string label = SCENE_LABELS[frame - LEVEL1];
     engine::rt().clock.delay(10, guarded([label](game_root& r) {
         std::string module = r.get_module_per_round(r.level_to_play, label);
-        log_line(label + ": round " + std::to_string(r.level_to_play) + " plays \"" + module + "\" (no scene on this frame yet)");
+        log_line(label + ": round " + std::to_string(r.level_to_play) + " plays \"" + module + "\"");
+        if (auto* scene = r.child_as<hidden_object_scene>(label)) scene->set_module(module);
     }));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/color_matrix.h"
 #include "engine/display.h"
 #include "engine/image.h"
 #include "game/shell/root_state.h"
@@ -19,6 +20,17 @@ class intro_popup;
 class mood_popup;
 class notification_strip;
 class too_fast_block;
+class map_page;
+class final_bonus_popup;
+class level_select;
+class world_select;
+class bonus_select;
+
+// The map background's colour adjustment: hue in degrees; the others 0 for unchanged.
+struct color_adjust {
+    float hue = 0, saturation = 0, brightness = 0, contrast = 0;
+    engine::ColorMatrix matrix() const;
+};
 
 class game_root : public engine::Clip, public root_state {
 public:
@@ -73,7 +85,7 @@ public:
 
     // --- the map's first visit ---
     void check_levels();
-    // The unlocking pass. Without the map it only activates the full-screen button.
+    // The unlocking pass (game_root_map.cpp).
     virtual void check_unlocked();
     void on_okay_dsa(engine::PointerEvent& e);
     void on_skip(engine::PointerEvent& e);
@@ -81,6 +93,23 @@ public:
     void after_popup_mood(engine::PointerEvent& e);
     void on_btn_back(engine::PointerEvent& e);
     void on_new_game(engine::PointerEvent& e);
+
+    // --- the world map (game_root_map.cpp) ---
+    std::shared_ptr<map_page> page_world, page1, page2, page3;
+    std::shared_ptr<final_bonus_popup> popup_final_bonus;
+    std::shared_ptr<engine::Bitmap> btn_back;
+    color_adjust colorFilter;
+    engine::ColorMatrix mMatrix = engine::color_matrix_identity();
+    engine::PictureRef mColorMatrix;  // the background drawn through mMatrix; null when untinted
+    // "all_worlds_from_right", "all_worlds_from_left", "open_btn_world1".."3", "show_final_score".
+    void show_page(const std::string& worl);
+    // "world1".."world3" tint the background; "all" removes the tint.
+    void set_bg(const std::string& worl);
+    void goto_final_score();
+    void set_level_button_stars(int round, int stars) override;
+    level_select* level_button(unsigned round) const;  // 1 to 12
+    world_select* world_button(unsigned world) const;  // 1 to 3
+    bonus_select* bonus_button(unsigned world) const;  // 1 to 3; 4 is the final bonus
 
     // --- openers, subscribed to their events ---
     void show_level_score(const ScreenEvent& e);
@@ -92,6 +121,20 @@ public:
     void show_bonus4(const ScreenEvent& e);
     void too_fast(const ScreenEvent& e);
     void show_notifications(const ScreenEvent& e);
+
+    // --- hints, the walkthrough and the level score (game_root_play.cpp) ---
+    std::shared_ptr<class bottom_gui> gui_bottom;
+    std::shared_ptr<class flashlight_hint_clip> flashlight_hint;
+    std::shared_ptr<class walkthrough_popup> popup_hint_normal, popup_hint_flashlight, popup_hint_selected,
+        popup_buy_hint, mc_hint_specific_popup;
+    std::shared_ptr<class level_score_popup> _level_score;
+    // "normal hint", "flashlight hint", "selected item hint" or "buy hints".
+    void show_walkthrough(const std::string& what);
+    void after_normal_hint();
+    void after_flashlight_hint();
+    void after_selected_item_hint();
+    void after_buy_hints();  // ends the walkthrough: the scene "level1" gets after_walkthrough()
+    void build_play();       // the constructor's: creates the nodes above as children
 
     // --- sound and shell controls ---
     void play_sound(const std::string& sound_name);
@@ -110,6 +153,7 @@ public:
     void on_link_roll_over(engine::PointerEvent& e);
     void on_link_roll_out(engine::PointerEvent& e);
     void add_roll_over(engine::Node& button);  // idempotent
+    void remove_roll_over(engine::Node& button);
     // Makes `method` the one click handler of `button`, with a hand pointer.
     void on_click(engine::Node& button, void (game_root::*method)(engine::PointerEvent&));
 
@@ -131,6 +175,10 @@ private:
 
     void build_children();
     void build_screens();
+    void build_map();
+    void show_map_on(int frame);
+    void play_world_animation(map_page& page, engine::Node& button);
+    void open_final_bonus_popup();
     void enter_loader();
     bool loading_step();  // true when the loader is done
     void enter_intro();

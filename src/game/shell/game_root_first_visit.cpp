@@ -137,20 +137,10 @@ void game_root::after_popup_mood(engine::PointerEvent&) {
     clock.delay(1500, guarded([](game_root& r) { r.check_unlocked(); }));
 }
 
-void game_root::check_unlocked() {
-    activate_fullscreen_button();
-    log_line("unlocking pass: map not built yet");
-}
-
 void game_root::activate_fullscreen_button() {
     btn_fullscreen->alpha = 1;
     on_click(*btn_fullscreen, &game_root::on_fullscreen_switch);
     add_roll_over(*btn_fullscreen);
-}
-
-void game_root::on_btn_back(engine::PointerEvent&) {
-    play_sound("_sound_button");
-    log_line("back: the world overview comes with the map");
 }
 
 }  // namespace game

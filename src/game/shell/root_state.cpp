@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/node.h"
 #include "game/shell/deployment.h"
 
 namespace game {
@@ -55,6 +56,12 @@ nlohmann::json record_json(const round_record& r) {
     return {{"_round", r._round},   {"level", r.level},     {"module", r.module},
             {"money", r.money},     {"stars", r.stars},     {"timee", r.timee},
             {"statuss", r.statuss}, {"accuracy", r.accuracy}, {"show_surprise", r.show_surprise}};
+}
+
+// The item's path while it lives; an empty record as at the start.
+nlohmann::json last_clicked_json(const std::weak_ptr<engine::Node>& item) {
+    auto n = item.lock();
+    return n ? nlohmann::json(n->path()) : nlohmann::json::object();
 }
 
 nlohmann::json timer_json(const std::shared_ptr<engine::Timer>& t) {
@@ -114,6 +121,7 @@ void root_state::set_initial_state() {
     is_in_walkthrough = false;
     last_opened_world = 0;
     level_to_play = 0;
+    last_clicked_item.reset();
     _levels_completed.fill(false);
     _bonuses_completed.fill(false);
     _bonuses_completed_notif.fill(false);
@@ -426,6 +434,7 @@ nlohmann::json root_state::state_json() const {
         {"is_in_walkthrough", is_in_walkthrough},
         {"last_opened_world", last_opened_world},
         {"level_to_play", level_to_play},
+        {"last_clicked_item", last_clicked_json(last_clicked_item)},
         {"_levels_completed", _levels_completed},
         {"_bonuses_completed", _bonuses_completed},
         {"_bonuses_completed_notif", _bonuses_completed_notif},

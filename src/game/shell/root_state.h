@@ -17,6 +17,10 @@
 #include "game/events/global_dispatcher.h"
 #include "game/events/screen_event.h"
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 
 // Developer trace, one line to stderr.
@@ -78,6 +82,8 @@ struct root_state : bus_listener {
     bool is_in_walkthrough = false;
     unsigned last_opened_world = 0;
     unsigned level_to_play = 0;
+    // The scene item clicked last; held weakly, as a scene's nodes go when the scene does.
+    std::weak_ptr<engine::Node> last_clicked_item;
     std::array<bool, 13> _levels_completed{};  // entry 0 unused
     std::array<bool, 5> _bonuses_completed{};  // entry 0 unused
     std::array<bool, 5> _bonuses_completed_notif{};

@@ -1,0 +1,31 @@
+#include "game/graph/world_select.h"
+
+#include "engine/runtime.h"
+#include "game/shell/game_root.h"
+#include "game/shell/map_page.h"
+
+namespace game {
+
+world_select::world_select(const std::string& instance_name)
+    : map_button(instance_name, "world_island_" + instance_name.substr(instance_name.find_last_not_of("0123456789") + 1)) {
+    // The lock sits on the island's crown, clear of its ribbon.
+    locker->y = -22;
+    locker->scale_x = locker->scale_y = 1.25f;
+    add_child(locker);
+    completed->x = 88;
+    completed->y = -62;
+    add_child(completed);
+}
+
+void world_select::status_changed() { show_locked_face(world_status == "locked"); }
+
+void world_select::select_world() {
+    auto* r = root();
+    if (!r) return;
+    r->play_sound("_sound_level_unlocked");
+    map_page::slide(*r->page_world, map_page::PARKED_LEFT);
+    for (auto* page : {r->page1.get(), r->page2.get(), r->page3.get()}) map_page::place(*page, map_page::PARKED_RIGHT);
+    r->show_page("open_" + name);
+}
+
+}  // namespace game

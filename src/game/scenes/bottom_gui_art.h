@@ -1,0 +1,32 @@
+#pragma once
+// Pictures of the hint bar, painted at run time in the style of the baked HUD: warm wood with a
+// gold trim, gold-rimmed teal medallions for the hint buttons, green pills for buying, and the
+// cream speech bubbles of the walkthrough.
+#include <string>
+
+#include "engine/picture.h"
+
+namespace game::hint_art {
+
+enum class icon { magnifier, torch, target };
+
+// The wooden dock under the hint controls, `w` x `h` units, registration top-left. Its top-right
+// corner is rounded; the left and bottom edges run off the stage.
+engine::PictureRef dock(float w, float h);
+// A strip of the same wood for the inventory beside the dock, registration top-left.
+engine::PictureRef tray(float w, float h);
+// A dark round seat cut into the wood, diameter `d`, registration centre.
+engine::PictureRef seat(float d);
+// A hint button's face, diameter `d`, registration centre.
+engine::PictureRef hint_face(icon which, float d);
+// The stock badge, diameter `d`, registration centre.
+engine::PictureRef badge(float d);
+// A buy button: a green pill with a gold coin and a plus at its left end, registration centre.
+engine::PictureRef buy_pill(float w, float h);
+// A cream speech bubble whose tail points down, `tail` units long; its tip is the registration
+// point. `body_left` is the body's left edge relative to the tip.
+engine::PictureRef bubble(float w, float h, float tail, float body_left);
+// A soft gold glow around a w x h control with rounded ends, registration centre.
+engine::PictureRef glow_ring(float w, float h);
+
+}  // namespace game::hint_art

@@ -1,0 +1,67 @@
+#pragma once
+// A small anti-aliased painter for the hint bar's pictures, which have no baked art: shapes are
+// signed distance fields, filled with solid colours or gradients, with soft edges for shadows
+// and glows. Everything is painted once, when a picture is made, at twice the stage resolution.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/geom.h"
+#include "engine/image.h"
+#include "engine/picture.h"
+
+namespace game::paint {
+
+struct rgba {
+    float r = 0, g = 0, b = 0, a = 0;  // 0..1, straight
+    rgba with_alpha(float alpha) const { return {r, g, b, a * alpha}; }
+    rgba mix(const rgba& o, float t) const;
+};
+rgba hex(uint32_t rgb, float alpha = 1);
+
+// Colour at a point, in the canvas's units.
+using fill = std::function<rgba(float x, float y)>;
+fill solid(rgba c);
+// Stops are (position 0..1, colour), in order.
+using stops = std::vector<std::pair<float, rgba>>;
+fill linear(float x0, float y0, float x1, float y1, stops s);
+fill radial(float cx, float cy, float r, stops s);
+
+class canvas {
+public:
+    // w x h stage units, `scale` pixels per unit.
+    canvas(float w, float h, float scale = 2);
+
+    float width() const { return w_; }
+    float height() const { return h_; }
+
+    // `soft` widens the edge into a blur of that many units (0: a crisp anti-aliased edge).
+    void circle(float cx, float cy, float r, const fill& f, float soft = 0);
+    void ring(float cx, float cy, float r, float thickness, const fill& f, float soft = 0);
+    void round_rect(float x, float y, float w, float h, float radius, const fill& f, float soft = 0);
+    void capsule(engine::Vec2 a, engine::Vec2 b, float r, const fill& f, float soft = 0);
+    void polygon(const std::vector<engine::Vec2>& points, const fill& f, float soft = 0);
+    // Any shape given by its signed distance (units, negative inside), inside `bounds`.
+    void shape(engine::Rect bounds, const std::function<float(float, float)>& sdf, const fill& f, float soft = 0);
+
+    // A picture of the canvas with its registration point at (ox, oy) units from the top-left.
+    engine::PictureRef picture(const std::string& name, float ox, float oy) const;
+    engine::Image image() const;
+
+private:
+    float w_, h_, scale_;
+    int pw_, ph_;
+    std::vector<float> px_;  // premultiplied rgba
+};
+
+// Signed distances, in units.
+float sd_circle(float x, float y, float cx, float cy, float r);
+float sd_round_rect(float x, float y, float rx, float ry, float rw, float rh, float radius);
+float sd_segment(float x, float y, engine::Vec2 a, engine::Vec2 b);
+float sd_polygon(float x, float y, const std::vector<engine::Vec2>& pts);
+
+// A five-pointed star's outline around (cx, cy), point upwards.
+std::vector<engine::Vec2> star_points(float cx, float cy, float outer, float inner);
+
+}  // namespace game::paint

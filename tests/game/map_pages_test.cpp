@@ -1,0 +1,200 @@
+// Leaving the map and moving across it: level, world and bonus buttons, Back, the tint of the
+// background per world, and the pages kept hidden off the map.
+#include "map_test_support.h"
+
+namespace shelltest {
+namespace {
+
+using game::ScreenEvent;
+
+TEST_F(MapTest, EachLevelStopEntersItsRoundsScene) {
+    reach_map();
+    record({ScreenEvent::RESET_LEVEL_GOODS});
+    const char* scenes[13] = {"",       "level1", "level2", "level3", "level4", "level5", "level2",
+                              "level1", "level3", "level6", "level4", "level5", "level6"};
+    for (unsigned round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(game::level_scene_label(round), scenes[round]);
+        auto& stop = *root->level_button(round);
+        stop._unlock();
+        log.clear();
+        const size_t unlocked = played("sound_level_unlocked");
+        click_node(stop);
+        EXPECT_EQ(root->level_to_play, round);
+        EXPECT_EQ(played("sound_level_unlocked"), unlocked + 1);
+        EXPECT_FLOAT_EQ(root->fadder->x, 0);
+        EXPECT_FLOAT_EQ(root->fadder->alpha, 0) << "the fade starts from clear";
+        run_ms(500);
+        EXPECT_TRUE(log.empty()) << "the round is reset only once the screen is black";
+        run_ms(600);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].parameter["_round"], round);
+        EXPECT_EQ(root->screen(), scenes[round]);
+        EXPECT_FLOAT_EQ(stop.parent()->x, game::map_page::PARKED_LEFT);
+    }
+    EXPECT_EQ(game::level_scene_label(0), "");
+    EXPECT_EQ(game::level_scene_label(13), "");
+}
+
+TEST_F(MapTest, PagesAreSeenOnlyOnTheMap) {
+    start();
+    run_ms(3000);
+    ASSERT_EQ(root->screen(), "splash");
+    for (auto* p : {root->page_world.get(), root->page1.get(), root->page2.get(), root->page3.get()}) {
+        EXPECT_EQ(p->parent(), root.get());
+        EXPECT_FALSE(p->shown_in_tree()) << p->name;
+    }
+    EXPECT_FALSE(root->btn_back->shown_in_tree());
+    TearDown();
+    SetUp();
+    reach_map();
+    root->world_button(1)->select_world();
+    settle();
+    ASSERT_EQ(page_on_stage(), "page1");
+    root->level_button(1)->open_level();
+    run_ms(1100);
+    ASSERT_EQ(root->screen(), "level1");
+    EXPECT_EQ(page_on_stage(), "");
+    EXPECT_FALSE(root->btn_back->shown_in_tree());
+    EXPECT_EQ(root->page1->parent(), root.get()) << "kept for the next visit";
+    EXPECT_EQ(root->level_button(1)->level_status, "unlocked");
+    root->goto_and_stop(game::game_root::LEVEL_SELECT);
+    run_ms(50);
+    settle();
+    EXPECT_EQ(page_on_stage(), "page1") << "back where the player left";
+}
+
+TEST_F(MapTest, WorldButtonSlidesTheOverviewOutAndTheWorldIn) {
+    reach_map();
+    const size_t unlocked = played("sound_level_unlocked");
+    click("page_world.btn_world1");
+    EXPECT_EQ(played("sound_level_unlocked"), unlocked + 1);
+    EXPECT_FLOAT_EQ(root->page2->x, game::map_page::PARKED_RIGHT);
+    EXPECT_FLOAT_EQ(root->page3->x, game::map_page::PARKED_RIGHT);
+    EXPECT_TRUE(root->btn_back->visible);
+    run_ms(400);
+    EXPECT_LT(root->page_world->x, 0) << "on its way out to the left";
+    EXPECT_GT(root->page1->x, 0) << "on its way in from the right";
+    settle();
+    EXPECT_FLOAT_EQ(root->page_world->x, game::map_page::PARKED_LEFT);
+    EXPECT_EQ(page_on_stage(), "page1");
+    EXPECT_EQ(root->last_opened_world, 1u);
+}
+
+TEST_F(MapTest, BackSlidesTheOverviewInFromTheLeftAndClearsTheTint) {
+    reach_map();
+    complete_bonus(1);
+    revisit();
+    settle();
+    root->world_button(2)->select_world();
+    settle();
+    ASSERT_NE(root->mColorMatrix, nullptr);
+    auto* bg = root->child_as<engine::Bitmap>("bg_level_select");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->picture, root->mColorMatrix);
+
+    const size_t button = played("sound_button");
+    click("btn_back");
+    EXPECT_EQ(played("sound_button"), button + 1);
+    EXPECT_LT(root->page_world->x, 0) << "coming in from the left";
+    EXPECT_FALSE(root->btn_back->visible);
+    EXPECT_EQ(root->mColorMatrix, nullptr);
+    EXPECT_EQ(bg->picture, rt->assets.picture("bg_level_select"));
+    run_ms(400);
+    EXPECT_GT(root->page2->x, 0);
+    EXPECT_LT(root->page2->x, game::map_page::PARKED_RIGHT) << "sliding out, not jumping";
+    settle();
+    EXPECT_EQ(page_on_stage(), "page_world");
+    EXPECT_FLOAT_EQ(root->page2->x, game::map_page::PARKED_RIGHT);
+    EXPECT_EQ(root->last_opened_world, 0u);
+}
+
+// The tint is a real hue rotation of the background, one copy per world.
+TEST_F(MapTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
+    reach_map();
+    auto* bg = root->child_as<engine::Bitmap>("bg_level_select");
+    ASSERT_NE(bg, nullptr);
+    auto original = rt->assets.picture("bg_level_select");
+    ASSERT_NE(original, nullptr);
+    // A spot of the background that no page covers: between the islands, below the HUD.
+    auto colour_at = [&](int x, int y) {
+        root->page_world->visible = false;
+        rt->render();
+        engine::Image img = rt->read_frame();
+        root->page_world->visible = true;
+        const uint8_t* p = img.pixel(x, y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto plain = colour_at(60, 530);
+    struct Case {
+        const char* world;
+        float hue;
+    };
+    std::vector<engine::PictureRef> seen;
+    for (const Case& c : {Case{"world1", 50}, Case{"world2", 100}, Case{"world3", -50}}) {
+        SCOPED_TRACE(c.world);
+        root->set_bg(c.world);
+        EXPECT_FLOAT_EQ(root->colorFilter.hue, c.hue);
+        EXPECT_FLOAT_EQ(root->colorFilter.saturation, 0);
+        EXPECT_EQ(bg->picture, root->mColorMatrix);
+        for (auto& s : seen) EXPECT_NE(s, bg->picture);
+        seen.push_back(bg->picture);
+        EXPECT_NE(colour_at(60, 530), plain) << "the colours really turn";
+        root->set_bg(c.world);
+        EXPECT_EQ(bg->picture, seen.back()) << "made once per hue";
+    }
+    root->set_bg("all");
+    EXPECT_EQ(bg->picture, original);
+    EXPECT_EQ(colour_at(60, 530), plain);
+}
+
+TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
+    reach_map();
+    record({ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3, ScreenEvent::SHOW_BONUS4});
+    for (unsigned w = 1; w <= 3; ++w) {
+        SCOPED_TRACE(w);
+        log.clear();
+        auto& stop = *root->bonus_button(w);
+        stop._unlock();
+        const size_t unlocked = played("sound_level_unlocked");
+        click_node(stop);
+        EXPECT_EQ(played("sound_level_unlocked"), unlocked + 1);
+        EXPECT_FLOAT_EQ(root->fadder->x, 0);
+        run_ms(500);
+        EXPECT_TRUE(log.empty());
+        run_ms(600);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].type, "SHOW_BONUS" + std::to_string(w));
+        EXPECT_EQ(root->screen(), "level select") << "the bonus game plays over the map";
+    }
+}
+
+TEST_F(MapTest, TheFinalGateSpendsTheKeysBeforeTheFinalBonusOpens) {
+    reach_map();
+    complete_rounds(1, 12);
+    for (unsigned w = 1; w <= 3; ++w) complete_bonus(w);
+    root->keys = 3;
+    revisit();
+    settle();
+    record({ScreenEvent::UPDATE_KEYS, ScreenEvent::SHOW_BONUS4});
+    auto* keys_text = dynamic_cast<engine::TextField*>(node("_gui_top.mc_keys.counter_keys"));
+    ASSERT_NE(keys_text, nullptr);
+    std::string hud_keys_at_open;
+    game::GlobalDispatcher::getInstance().subscribe(ScreenEvent::SHOW_BONUS4, listener, "hud_keys",
+                                                    [&](const game::Event&) { hud_keys_at_open = keys_text->text(); });
+    click_node(*root->bonus_button(4));
+    run_ms(500);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(root->keys, 3) << "kept until the screen is black";
+    run_ms(600);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].type, ScreenEvent::UPDATE_KEYS);
+    EXPECT_EQ(log[0].parameter["keys"], 0);
+    EXPECT_EQ(log[0].keys_then, 0) << "the state first";
+    EXPECT_EQ(log[1].type, ScreenEvent::SHOW_BONUS4);
+    EXPECT_EQ(log[1].keys_then, 0);
+    EXPECT_EQ(hud_keys_at_open, "0");
+}
+
+}  // namespace
+}  // namespace shelltest
