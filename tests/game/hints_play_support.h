@@ -58,11 +58,9 @@ protected:
         ASSERT_EQ(root->screen(), "splash");
         ASSERT_TRUE(root->gui_bottom);
         root->gui_bottom->visible = true;  // the root shows it on the scenes' screens
-        if (!root->child("_gui_top")) {
-            auto hud = engine::make<game::top_gui>();
-            root->add_child(hud);
-            hud->init();
-        }
+        // The root's HUD runs its first frame on the map; these tests stay on the title screen.
+        ASSERT_TRUE(root->_gui_top);
+        root->_gui_top->init();
     }
 
     game::bottom_gui& bar() { return *root->gui_bottom; }

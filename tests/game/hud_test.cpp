@@ -22,22 +22,12 @@ protected:
         start();
         run_ms(3000);
         ASSERT_EQ(root->screen(), "splash");
-        if (auto* own = root->child_as<game::top_gui>("_gui_top")) {
-            hud = std::static_pointer_cast<game::top_gui>(own->shared_from_this());
-        } else {
-            hud = make_hud();
-        }
+        ASSERT_TRUE(root->_gui_top);
+        hud = root->_gui_top;
         // The root shows it on the map and the scenes and runs its first frame there; these
         // tests stay on the title screen.
         hud->init();
         hud->visible = true;
-    }
-
-    std::shared_ptr<game::top_gui> make_hud() {
-        auto h = engine::make<game::top_gui>();
-        root->add_child(h);
-        h->init();
-        return h;
     }
 
     static bool idle(const game::effect_clip& fx) { return fx.current_frame() == 1 && !fx.playing(); }

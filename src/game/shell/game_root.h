@@ -128,6 +128,7 @@ public:
     std::shared_ptr<class walkthrough_popup> popup_hint_normal, popup_hint_flashlight, popup_hint_selected,
         popup_buy_hint, mc_hint_specific_popup;
     std::shared_ptr<class level_score_popup> _level_score;
+    std::shared_ptr<class top_gui> _gui_top;  // created once; shown on the map and the scenes
     // "normal hint", "flashlight hint", "selected item hint" or "buy hints".
     void show_walkthrough(const std::string& what);
     void after_normal_hint();
@@ -135,6 +136,7 @@ public:
     void after_selected_item_hint();
     void after_buy_hints();  // ends the walkthrough: the scene "level1" gets after_walkthrough()
     void build_play();       // the constructor's: creates the nodes above as children
+    void build_rewards();    // the constructor's: the cups game and the slot wheel
 
     // --- sound and shell controls ---
     void play_sound(const std::string& sound_name);

@@ -1,4 +1,4 @@
-// The root's part in play: the bottom bar, the flashlight hint, the walkthrough of the hint
+// The root's part in play: the top HUD, the bottom bar, the flashlight hint, the walkthrough of the hint
 // controls and the level score popup.
 #include "engine/runtime.h"
 #include "game/scenes/bottom_gui.h"
@@ -7,6 +7,7 @@
 #include "game/scenes/walkthrough_client.h"
 #include "game/shell/game_root.h"
 #include "game/shell/too_fast_block.h"
+#include "game/shell/top_gui.h"
 #include "game/shell/walkthrough_popup.h"
 
 namespace game {
@@ -65,9 +66,11 @@ void game_root::build_play() {
     mc_hint_specific_popup->ignore_pointer();  // an instruction only; the inventory stays clickable
 
     _level_score = engine::make<level_score_popup>();
+    _gui_top = engine::make<top_gui>();
+    _gui_top->visible = false;  // on the map and the scenes only
 
     // Over the scenes, below the popups of the map's first visit and the shell's controls.
-    const std::shared_ptr<engine::Node> mine[] = {flashlight_hint,       gui_bottom,          mc_hint_specific_popup,
+    const std::shared_ptr<engine::Node> mine[] = {flashlight_hint,       gui_bottom,          _gui_top, mc_hint_specific_popup,
                                                   popup_hint_normal,     popup_hint_flashlight, popup_hint_selected,
                                                   popup_buy_hint,        _level_score};
     for (const auto& n : mine) {
@@ -78,7 +81,11 @@ void game_root::build_play() {
     gui_bottom->init();
 
     for (int f = LOADER; f <= MORE_GAMES; ++f)
-        add_frame_script(f, [this, f] { gui_bottom->visible = f >= LEVEL1 && f <= LEVEL6; });
+        add_frame_script(f, [this, f] {
+            gui_bottom->visible = f >= LEVEL1 && f <= LEVEL6;
+            _gui_top->visible = f >= LEVEL_SELECT && f <= LEVEL6;
+            if (_gui_top->visible) _gui_top->init();  // its first frame; later calls do nothing
+        });
 }
 
 // ------------------------------------------------------------------ the walkthrough
