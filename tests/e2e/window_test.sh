@@ -12,8 +12,10 @@ trap 'kill $xvfb 2>/dev/null || true; kill $game 2>/dev/null || true; rm -rf "$w
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# The script waits in real time; the click comes from outside, through X.
-printf 'wait 6000\nstate\nnode btn_new_game\nwait 4000\nstate\n' >"$work/script"
+# The script waits in real time and keeps reporting where New game is, so that a slow load (a
+# sanitizer build) only delays the click; the click comes from outside, through X.
+for _ in $(seq 120); do printf 'wait 250\nnode btn_new_game\n'; done >"$work/script"
+printf 'wait 3000\nstate\n' >>"$work/script"
 SDL_AUDIODRIVER=dummy "$bin" --seed 3 --script "$work/script" >"$work/out" 2>"$work/err" &
 game=$!
 
@@ -25,10 +27,11 @@ for _ in $(seq 100); do
 done
 [ -n "$win" ] || { echo "no window named Velmora"; cat "$work/err"; exit 1; }
 
-# Wait for the game to tell where the button is, then click there through X.
-for _ in $(seq 200); do grep -q '"px"' "$work/out" 2>/dev/null && break; sleep 0.05; done
-px=$(grep '"px"' "$work/out" | head -n1 | sed -E 's/.*"px":([0-9.]+).*/\1/')
-py=$(grep '"px"' "$work/out" | head -n1 | sed -E 's/.*"py":([0-9.]+).*/\1/')
+# Wait for the game to tell where the button is (once the title screen is up), then click there.
+for _ in $(seq 600); do grep -q '"px":[0-9]' "$work/out" 2>/dev/null && break; sleep 0.05; done
+sleep 1.5  # the title's buttons settle into place
+px=$(grep '"px":[0-9]' "$work/out" | tail -n1 | sed -E 's/.*"px":([0-9.]+).*/\1/')
+py=$(grep '"px":[0-9]' "$work/out" | tail -n1 | sed -E 's/.*"py":([0-9.]+).*/\1/')
 [ -n "$px" ] && [ -n "$py" ] || { echo "the game did not report the New game button"; cat "$work/out"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # Stage point to window point through the letterboxed scale.
@@ -37,7 +40,6 @@ xdotool mousemove --window "$win" "$sx" "$sy"
 sleep 0.3
 xdotool click --window "$win" 1
 wait $game || true
-cat "$work/out"
-grep -q '"screen":"splash"' "$work/out" || { echo "title screen not reached"; cat "$work/err" | tail -20; exit 1; }
+tail -n1 "$work/out"
 tail -n1 "$work/out" | grep -q '"screen":"level select"' || { echo "the click did not start a new game"; tail -20 "$work/err"; exit 1; }
 echo "window test passed"
