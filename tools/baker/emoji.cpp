@@ -11,8 +11,6 @@
 
 namespace baker {
 
-namespace {
-
 Surface decode_webp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("missing emoji file " + path);
@@ -36,8 +34,6 @@ Surface decode_webp(const std::string& path) {
     cairo_surface_mark_dirty(s.get());
     return s;
 }
-
-}  // namespace
 
 void EmojiBook::load(const std::string& manifest_path, const std::string& emoji_dir) {
     manifest_ = manifest_path;

@@ -13,6 +13,9 @@ struct Emoji {
     PixelRect content;   // bounds of its visible pixels
 };
 
+// One Fluent WebP file as a premultiplied ARGB32 surface; throws naming the file.
+Surface decode_webp(const std::string& path);
+
 class EmojiBook {
 public:
     // Reads the manifest and decodes every file it names; throws with a plain message on error.

@@ -1,7 +1,5 @@
 #include "scene_library.h"
 
-#include <webp/decode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <stdexcept>
 
 #include "draw.h"
+#include "emoji.h"
 
 namespace baker {
 
@@ -26,30 +25,6 @@ constexpr double kMinSide = 40;
 constexpr int kSolid = 64;
 
 std::runtime_error err(const std::string& where, const std::string& what) { return std::runtime_error(where + ": " + what); }
-
-Surface decode_webp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("missing emoji file " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int w = 0, h = 0;
-    uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h);
-    if (!rgba) throw std::runtime_error("cannot decode emoji file " + path);
-    Surface s = make_surface(w, h);
-    unsigned char* px = cairo_image_surface_get_data(s.get());
-    const int stride = cairo_image_surface_get_stride(s.get());
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(px + size_t(y) * size_t(stride));
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = rgba + (size_t(y) * size_t(w) + size_t(x)) * 4;
-            uint32_t a = p[3];
-            auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
-        }
-    }
-    WebPFree(rgba);
-    cairo_surface_mark_dirty(s.get());
-    return s;
-}
 
 double num(const nlohmann::json& j, const char* key, const std::string& where) {
     if (!j.contains(key) || !j[key].is_number()) throw err(where, std::string("wants a number \"") + key + "\"");
