@@ -47,9 +47,9 @@ protected:
 };
 
 TEST_F(OpenersTest, OpenersWithoutTheirTargetDoNothing) {
-    // The score popup is the root's own; the reward and bonus games come later.
-    const char* events[] = {ScreenEvent::SHOW_SURPRISE, ScreenEvent::SHOW_SLOT,   ScreenEvent::SHOW_BONUS1,
-                            ScreenEvent::SHOW_BONUS2,   ScreenEvent::SHOW_BONUS3, ScreenEvent::SHOW_BONUS4};
+    // The score popup and the reward games are the root's own; the bonus games come later.
+    const char* events[] = {ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3,
+                            ScreenEvent::SHOW_BONUS4};
     size_t children = root->children().size();
     size_t sounds = rt->sounds.played().size();
     for (const char* type : events) {
@@ -74,6 +74,7 @@ TEST_F(OpenersTest, GamesFadeInAtTheOriginAfterInit) {
                           {ScreenEvent::SHOW_BONUS4, "_bonus4"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
+        if (auto* own = root->child(c.target)) root->remove_child(own);  // a recorder in its place
         auto t = add_target(c.target);
         t->x = 300;
         t->y = 50;
@@ -105,6 +106,7 @@ TEST_F(OpenersTest, TheScorePopupGrowsThenStartsCounting) {
 }
 
 TEST_F(OpenersTest, TheCupsGrowAfterASecondWithTheirSoundAtOnce) {
+    if (auto* own = root->child("_surprise")) root->remove_child(own);  // a recorder in its place
     auto t = add_target("_surprise");
     send(ScreenEvent::SHOW_SURPRISE, {{"level", "level2"}, {"module", "silhouette"}});
     EXPECT_EQ(t->calls, std::vector<std::string>{"init level2 silhouette"});

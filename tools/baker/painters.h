@@ -34,6 +34,7 @@ void add_intro_painters(PainterTable& t);
 void add_fx_painters(PainterTable& t);
 void add_map_painters(PainterTable& t);
 void add_hud_painters(PainterTable& t);
+void add_reward_painters(PainterTable& t);
 
 inline PainterTable all_painters() {
     PainterTable t;
@@ -45,6 +46,7 @@ inline PainterTable all_painters() {
     add_fx_painters(t);
     add_map_painters(t);
     add_hud_painters(t);
+    add_reward_painters(t);
     return t;
 }
 

@@ -63,6 +63,7 @@ game_root::game_root(SettingOverrides overrides) : engine::Clip(MORE_GAMES), ove
     build_map();
     build_screens();
     build_play();
+    build_rewards();
 
     add_frame_script(LOADER, [this] { enter_loader(); });
     add_frame_script(INTRO, [this] { enter_intro(); });

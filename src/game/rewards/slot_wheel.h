@@ -1,0 +1,72 @@
+#pragma once
+// The slot wheel (the root's `_wheel`), a free reward after some rounds: one spin of a strip of
+// ten prize cells seen through a window one cell high; it pays money or one hint, then leads
+// back to the map.
+#include <memory>
+#include <string>
+
+#include "engine/display.h"
+#include "engine/picture.h"
+#include "game/events/global_dispatcher.h"
+#include "game/rewards/slot_popup.h"
+#include "game/rewards/slot_prizes.h"
+#include "game/rewards/strip_view.h"
+#include "game/shell/label_button.h"
+#include "game/shell/opener_targets.h"
+
+namespace game {
+
+class game_root;
+
+class slot_wheel : public engine::Node, public game_target {
+public:
+    static constexpr float PARKED_Y = -2000;
+    static constexpr float POPUP_X = 648;
+    static constexpr float POPUP_Y = 576;
+    static constexpr float SPIN_Y = 199.55f;  // the strip's y as a spin begins, and at rest
+    static constexpr float STRIP_X = 505;
+    static constexpr float STRIP_W = 190;
+    static constexpr double SPIN_SECONDS = 8;
+    static constexpr double SPIN_BASE = 2160;  // twelve cells, then one more per drawn step
+
+    slot_wheel();
+
+    double marked = 0;
+    std::string present;
+    GlobalDispatcher& _dispatcher;
+
+    std::shared_ptr<slot_popup> popup, popup2;
+    std::shared_ptr<label_button> spin_btn;
+    std::shared_ptr<engine::Node> strip1;           // the strip; its y decides the prize
+    std::shared_ptr<strip_view> strip_window;       // what the player sees of it
+
+    void init() override;
+    void after_popup();
+    void spin();
+    // The strip's run for a drawn step k, 0 to 9: down by 2160 + 180 k over 8 s.
+    void roll(int k);
+    static int randomNumber(int low, int high);
+    void showBtn();
+    void finish();
+    void on_continue();
+    void after_on_continue();
+    void gotoo();
+    void hide_wheel();
+
+    // The picture a prize shows on the strip and in the result popup.
+    static engine::PictureRef prize_picture(const slot_prize& prize);
+
+    const char* class_name() const override { return "slot_wheel"; }
+
+private:
+    bool intro_closed_ = false;
+    bool spun_ = false;
+    bool leaving_ = false;
+    game_root* root() const;
+    std::function<void()> guarded(void (slot_wheel::*method)());
+    void arm(label_button& button, void (slot_wheel::*method)());
+    void disarm(label_button& button);
+    void grow_popup(slot_popup& p);
+};
+
+}  // namespace game
