@@ -1,6 +1,7 @@
 #include "engine/clock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -16,14 +17,21 @@ CallId Clock::every_frame(std::function<void()> fn) {
     return id;
 }
 
+// A callback may own the last reference to something whose destructor cancels calls of its own,
+// so callbacks are destroyed only once the lists are consistent again.
 void Clock::cancel(CallId id) {
+    std::vector<std::function<void()>> dropped;
+    for (auto& d : delayed_)
+        if (d.id == id) dropped.push_back(std::move(d.fn));
     std::erase_if(delayed_, [id](const Delayed& d) { return d.id == id; });
     for (auto& [pid, fn] : per_frame_)
-        if (pid == id) fn = nullptr;  // erased after the walk; never mid-walk
+        if (pid == id) dropped.push_back(std::exchange(fn, nullptr));  // erased after the walk; never mid-walk
     std::erase_if(per_frame_, [id](const auto& p) { return p.first == id && !p.second; });
 }
 
 void Clock::clear() {
+    auto delayed = std::move(delayed_);
+    auto per_frame = std::move(per_frame_);
     delayed_.clear();
     per_frame_.clear();
 }

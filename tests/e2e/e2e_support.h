@@ -46,4 +46,19 @@ inline Run run_script(const std::string& script, const std::string& extra_args =
     return r;
 }
 
+// A script built a command at a time; each answer is read back by the index add() gave.
+struct Script {
+    std::string text;
+    int count = 0;
+    int add(const std::string& line) {
+        text += line + "\n";
+        return count++;
+    }
+};
+
+// "X Y" of the point where a `node` answer says a click reaches the node.
+inline std::string at(const nlohmann::json& n) {
+    return std::to_string(n["px"].get<double>()) + " " + std::to_string(n["py"].get<double>());
+}
+
 }  // namespace e2e

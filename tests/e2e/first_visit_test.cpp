@@ -9,16 +9,8 @@ namespace {
 
 using nlohmann::json;
 
-// Each call appends a command; answers are read back by index.
-struct Script {
-    std::string text;
-    int count = 0;
-    int add(const std::string& line) {
-        text += line + "\n";
-        return count++;
-    }
-};
-
+using e2e::at;
+using e2e::Script;
 TEST(FirstVisit, NameIntroMoodAndMute) {
     // Clicks go to the px, py a node reports, so the script first asks, then clicks.
     Script s;
@@ -31,9 +23,6 @@ TEST(FirstVisit, NameIntroMoodAndMute) {
     auto btn = r0.answers[new_game];
     ASSERT_FALSE(btn["px"].is_null());
 
-    auto at = [](const json& n) {
-        return std::to_string(n["px"].get<double>()) + " " + std::to_string(n["py"].get<double>());
-    };
     s.add("click " + at(btn));
     s.add("wait 2500");
     int st_map = s.add("state");
@@ -86,9 +75,6 @@ TEST(FirstVisit, SkipMakesUpAName) {
     s.add("wait 3000");
     int new_game = s.add("node btn_new_game");
     auto r0 = e2e::run_script(s.text);
-    auto at = [](const json& n) {
-        return std::to_string(n["px"].get<double>()) + " " + std::to_string(n["py"].get<double>());
-    };
     s.add("click " + at(r0.answers[new_game]));
     s.add("wait 2500");
     int skip = s.add("node popup_name.btn_skip");

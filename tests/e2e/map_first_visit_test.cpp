@@ -8,18 +8,8 @@ namespace {
 
 using nlohmann::json;
 
-struct Script {
-    std::string text;
-    int count = 0;
-    int add(const std::string& line) {
-        text += line + "\n";
-        return count++;
-    }
-};
-
-std::string at(const json& n) {
-    return std::to_string(n["px"].get<double>()) + " " + std::to_string(n["py"].get<double>());
-}
+using e2e::at;
+using e2e::Script;
 
 // Runs the script so far and hands back the answers, checked for completeness.
 std::vector<json> run(const Script& s) {

@@ -12,13 +12,18 @@ using game::ScreenEvent;
 class PenaltyTest : public PlayTest {
 protected:
     std::shared_ptr<game::mc_mistakes_panel> panel;
-    const engine::Vec2 spot{160, 200};  // on the panel, clear of the too-fast overlay
+    const engine::Vec2 spot{160, 200};  // on the panel, away from the overlay's picture
 
     void SetUp() override {
         PlayTest::SetUp();
         root->clicks_per_level = 0;
         bus.listen({ScreenEvent::TOO_FAST_SCREEN});
         panel = make_panel();
+    }
+    // The panel goes with the scene, before the runtime whose clock its timers use.
+    void TearDown() override {
+        panel.reset();
+        PlayTest::TearDown();
     }
 
     // A panel over the play area, as a module clip holds it; its seconds count from now.
@@ -119,9 +124,14 @@ TEST_F(PenaltyTest, TheOverlayTakesClicksWhileTheLevelTimerRuns) {
     misses(3);
     run_ms(1100);
     const engine::Vec2 overlay_spot{game::too_fast_block::SHOWN_X, 288};
-    ASSERT_TRUE(under(rt->stage.hit(overlay_spot), root->block_animation.get())) << "the overlay is on stage";
+    // The whole picture and the inventory are blocked, not only where the overlay's panel is;
+    // the hint controls at the bar's left are not.
+    for (engine::Vec2 p : {overlay_spot, spot, engine::Vec2{2, 64}, engine::Vec2{871, 484}, engine::Vec2{320, 540},
+                           engine::Vec2{520, 570}})
+        EXPECT_TRUE(under(rt->stage.hit(p), root->block_animation.get())) << p.x << "," << p.y;
+    EXPECT_FALSE(under(rt->stage.hit({150, 540}), root->block_animation.get()));
     const double clicks = root->clicks_per_level;
-    for (int i = 0; i < 6; ++i) miss(overlay_spot);
+    for (int i = 0; i < 6; ++i) miss(i % 2 ? spot : overlay_spot);
     EXPECT_EQ(root->clicks_per_level, clicks) << "clicks on the overlay are not misses";
     run_ms(4000);
     EXPECT_EQ(shows(), (std::vector<bool>{true, false})) << "released 5 s after the block all the same";

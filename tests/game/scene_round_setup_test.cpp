@@ -2,6 +2,11 @@
 // starts, the walkthrough of round 1, fresh scenes on every entry, and missing art said plainly.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "game/scenes/level_score_popup.h"
+#include "game/scenes/mc_mistakes_panel.h"
+#include "game/shell/too_fast_block.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -195,30 +200,121 @@ TEST_F(SceneTest, NormalHintsReachTheSceneOnlyWhileTheRoundRuns) {
     EXPECT_EQ(root->hints_used_per_level, after_end) << "no handler after the round";
 }
 
+// A seeded barrage through a whole round of each mode: clicks anywhere, several in one frame or
+// far apart, on the growing and the shrinking popup, on fading and removed items, on the bar's
+// controls, on the overlay of a too-fast block, on the opening score popup. Each find, miss and
+// hint is counted once, and the round ends once.
 TEST_F(SceneTest, ClicksAnywhereAtAnyMomentNeverCountTwice) {
-    reach_title();
-    auto& s = enter(4);  // all ten items answer in this mode
-    std::vector<engine::Vec2> points;
-    for (float y = 8; y < 576; y += 37)
-        for (float x = 8; x < 874; x += 41) points.push_back({x, y});
-    auto storm = [&] {
-        for (auto p : points) click_at(p);
+    struct barrage_case {
+        unsigned round;
+        const char* module;
     };
-    storm();  // popup growing; a point on Continue may already start the round
-    run_ms(1100);
-    if (s.popup1->scale_x > 0.5f) click_node(*s.popup1->btn_continue);
-    storm();  // popup shrinking, items answering
-    storm();  // items fading
-    run_ms(2100);
-    storm();  // items gone
-    run_ms(2100);
-    unsigned found = 0;
-    for (bool f : s.sameitems_items_found) found += f;
-    unsigned gone = 0;
-    for (unsigned k = 0; k < 10; ++k) gone += !in_picture(*s.sameitems, k);
-    EXPECT_GT(found, 0u);
-    EXPECT_EQ(s.sameitems_items_counter, found);
-    EXPECT_EQ(gone, found);
+    // level1's screen first: from its first visit on the root opens the score popup.
+    const barrage_case cases[] = {{7, "night"}, {3, "normal"}, {2, "silhouette"}, {4, "sameitems"}, {5, "splititems"}};
+    reach_title();
+    record({ScreenEvent::SHOW_LEVEL_SCORE, ScreenEvent::SET_LEVEL_ACCURACY});
+    game::hidden_object_scene* current = nullptr;
+    unsigned scene_hints = 0, flashlight_hints = 0;
+    game::GlobalDispatcher::getInstance().subscribe(
+        ScreenEvent::FIRE_HINT, listener, "barrage_hints", [&](const game::Event& e) {
+            const std::string type = e.parameter.is_object() ? e.parameter.value("hint_type", "") : "";
+            if (type == "flashlight") ++flashlight_hints;
+            if (type == "normal" && current && current->round_running()) ++scene_hints;
+        });
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        heard.clear();
+        root->money = 0;  // nothing can be bought, so the stocks change only by use
+        auto& s = enter(c.round);
+        const std::string screen = root->screen();
+        current = &s;
+        scene_hints = flashlight_hints = 0;
+        const double specific_stock = root->hints[2];
+        const double misses_before = root->clicks_per_level;
+        auto& clip = *s.module_clip(c.module);
+        std::mt19937 rng(c.round);
+        const std::string mode = c.module;
+        const auto& found_flags = mode == "night"        ? s.night_items_found
+                                  : mode == "normal"     ? s.normal_items_found
+                                  : mode == "silhouette" ? s.silhouette_items_found
+                                  : mode == "sameitems"  ? s.sameitems_items_found
+                                                         : s.splititems_items_found;
+        const auto found = [&] { return unsigned(std::count(found_flags.begin(), found_flags.end(), true)); };
+        unsigned misses = 0, finds = 0;
+        double end_ms = -1;
+        const double start_ms = rt->clock.now_ms();
+        for (int i = 0; i < 4000; ++i) {
+            const double t = rt->clock.now_ms() - start_ms;
+            if (end_ms >= 0 && t > end_ms + 1400) break;  // the count takes the accuracy at 1.8 s
+            // Late on, the player looks only at what is left to find.
+            const bool searching = t > 60000;
+            engine::Vec2 p{float(rng() % 874), float(rng() % 576)};
+            const unsigned r = rng() % 100;
+            if (r < 45 || searching) {
+                std::vector<unsigned> left;
+                for (unsigned k = 0; k < 10; ++k)
+                    if (!searching || !found_flags[k]) left.push_back(k);
+                const auto& item = *clip.item(left.empty() ? 0 : left[rng() % left.size()]);
+                p = {item.x + float(rng() % 21) - 10, item.y + float(rng() % 21) - 10};
+            } else if (r < 55) {
+                if (auto* entry = clip.inv(rng() % clip.entries())) p = centre_of(*entry);
+            } else if (r < 60) {
+                p = centre_of(*(c.round == s.first_round ? s.popup1 : s.popup2)->btn_continue);
+            }
+            // While the overlay is up nothing of the scene answers; only the bar's hint controls
+            // are clear of it.
+            const bool on_hint_controls = p.y >= game::BAR_TOP && p.x < game::INVENTORY_LEFT;
+            const bool blocked = root->block_animation->x == game::too_fast_block::SHOWN_X &&
+                                 root->block_animation->alpha > 0 && !on_hint_controls;
+            const double specific_before = root->hints[2];
+            rt->stage.pointer_move(p);
+            rt->stage.pointer_down(p);
+            const engine::Node* hit = rt->stage.pointer_up(p);
+            while (hit && hit != clip.block_panel.get()) hit = hit->parent();
+            misses += hit != nullptr;
+
+            ASSERT_EQ(root->screen(), screen) << "no click leaves the scene";
+            ASSERT_EQ(root->clicks_per_level, misses_before + misses) << "click " << i;
+            ASSERT_EQ(root->hints_used_per_level, scene_hints + flashlight_hints + specific_stock - root->hints[2])
+                << "click " << i;
+            const unsigned now_found = found();
+            ASSERT_LE(now_found, finds + 1) << "one click, one find at most";
+            if (blocked) {
+                ASSERT_EQ(now_found, finds) << "a find through the overlay at " << p.x << "," << p.y;
+                ASSERT_EQ(hit, nullptr) << "a miss through the overlay at " << p.x << "," << p.y;
+                ASSERT_EQ(root->hints[2], specific_before) << "an item hint through the overlay";
+            }
+            finds = now_found;
+            unsigned gone = 0;
+            for (unsigned k = 0; k < 10; ++k) gone += !in_picture(clip, k);
+            ASSERT_LE(gone, finds);
+            if (c.round == 4) {
+                unsigned left = 0;
+                for (unsigned q = 0; q < 5; ++q) left += s.sameitems_counter(q);
+                ASSERT_EQ(left + finds, 10u);
+            }
+            ASSERT_LE(count(ScreenEvent::SHOW_LEVEL_SCORE), 1u);
+            if (end_ms < 0 && count(ScreenEvent::SHOW_LEVEL_SCORE) == 1) {
+                end_ms = t;
+                ASSERT_EQ(gone, 10u) << "the round ends when the tenth item is gone";
+            }
+            run_ms(double(rng() % 260));  // under one frame: several clicks in the same frame
+        }
+        ASSERT_GE(end_ms, 0) << "the round never ended";
+        run_ms(600);
+        EXPECT_EQ(count(ScreenEvent::SHOW_LEVEL_SCORE), 1u);
+        ASSERT_EQ(count(ScreenEvent::SET_LEVEL_ACCURACY), 1u);
+        const auto booked = std::find_if(heard.begin(), heard.end(), [](auto& e) {
+                                return e.type == ScreenEvent::SET_LEVEL_ACCURACY;
+                            })->parameter;
+        EXPECT_EQ(booked["accuracy"], game::level_score_popup::accuracy_for(misses_before + misses))
+            << misses << " misses";
+        EXPECT_EQ(root->clicks_per_level, 0);
+        current = nullptr;
+        root->_level_score->hide_level_score();  // as Continue would, without going on
+        leave();
+    }
 }
 
 struct broken_case {

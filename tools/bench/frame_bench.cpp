@@ -1,21 +1,56 @@
 // Frame cost of a screen: runs the headless game to a screen, then times logic frames and
 // drawings of it. For stable figures run it under `valgrind --tool=callgrind` with --frames.
 //   velmora_bench [--screen splash|level_select] [--frames N]
+//   velmora_bench --scene busiest [--frames N] [--windowed] [--rounds 7,12] [--png DIR] [--profile]
+// The second times the night rounds through the engine and, in the same run, the same pictures
+// drawn with plain SDL (see busiest_scene.h); --windowed draws in a window (run under Xvfb).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
+#include "bench/busiest_scene.h"
 #include "engine/runtime.h"
 #include "game/game.h"
 #include "platform/platform_factory.h"
 
 int main(int argc, char** argv) {
     std::string screen = "splash";
+    std::string scene;
     int frames = 300;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--screen")) screen = argv[i + 1];
-        if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
+    bench::SceneBenchOptions scene_options;
+    scene_options.rounds = {7, 12};
+    for (int i = 1; i < argc; ++i) {
+        const bool has_value = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--windowed")) {
+            scene_options.windowed = true;
+        } else if (!std::strcmp(argv[i], "--profile")) {
+            scene_options.profile = true;
+        } else if (has_value && !std::strcmp(argv[i], "--screen")) {
+            screen = argv[++i];
+        } else if (has_value && !std::strcmp(argv[i], "--scene")) {
+            scene = argv[++i];
+        } else if (has_value && !std::strcmp(argv[i], "--frames")) {
+            frames = std::max(1, std::atoi(argv[++i]));
+        } else if (has_value && !std::strcmp(argv[i], "--png")) {
+            scene_options.png_dir = argv[++i];
+        } else if (has_value && !std::strcmp(argv[i], "--rounds")) {
+            scene_options.rounds.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string r; std::getline(list, r, ',');) scene_options.rounds.push_back(unsigned(std::atoi(r.c_str())));
+        } else {
+            std::fprintf(stderr, "bench: unknown or incomplete option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (!scene.empty()) {
+        if (scene != "busiest") {
+            std::fprintf(stderr, "bench: --scene takes \"busiest\"\n");
+            return 2;
+        }
+        scene_options.frames = frames;
+        return bench::run_busiest_scene(scene_options);
     }
     std::string err;
     platform::PlatformOptions opts;

@@ -1,20 +1,34 @@
 // Screenshots of the game, headless: runs the real flow to the map, then sets progress in the
-// root's state scenario by scenario and saves each as a PNG.
+// root's state scenario by scenario and saves each as a PNG; then plays into each of the twelve
+// rounds, clicking items through the stage as a player would.
 //   velmora_shots [--out DIR] [--only NAME]
 // Scenarios build on the ones before them, so a single one (--only) still runs its forerunners.
+// A round whose scene is not baked is reported and skipped, and what goes wrong in a round is said;
+// either way the others are still made and the exit status is 1 at the end.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "automation/node_probe.h"
 #include "engine/runtime.h"
 #include "game/events/screen_event.h"
 #include "game/game.h"
+#include "game/graph/level_select.h"
 #include "game/graph/world_select.h"
+#include "game/scenes/hidden_object_scene.h"
+#include "game/scenes/hidden_object_scene_popup.h"
+#include "game/scenes/scene_manifest.h"
+#include "game/scenes/scene_module.h"
 #include "game/shell/game_root.h"
 #include "game/shell/map_final_bonus_popup.h"
+#include "game/shell/walkthrough_popup.h"
 #include "platform/platform_factory.h"
 
 namespace {
@@ -24,6 +38,15 @@ using game::ScreenEvent;
 struct session {
     engine::Runtime& rt;
     game::game_root& root;
+    std::string skipped;  // set by a scenario that cannot be shown, with the reason
+    int troubles = 0;     // things a scenario found wrong and said on standard error
+    // The round shown last, with what its earlier play had earned: entering a round takes that
+    // back, and the next round's scenario gives it again, as if the player had finished it so.
+    struct earned {
+        unsigned round = 0;
+        double stars = 0, money = 0;
+        std::string timee;
+    } replayed;
 
     void wait(double ms) {
         const int frames = int(ms * engine::Clock::FPS / 1000.0 + 0.5);
@@ -66,15 +89,190 @@ struct session {
         root.check_levels();
         wait(settle_ms);
     }
+
+    // --- the rounds ---
+
+    // Where a click now reaches a node: an opaque pixel near its middle, as the pointer finds it.
+    std::optional<engine::Vec2> reach(engine::Node* n) {
+        if (!n) return std::nullopt;
+        return automation::click_point(rt.stage, *n);
+    }
+    void point_at(engine::Vec2 p) {
+        rt.stage.pointer_move(p);
+        rt.frame({});
+    }
+    void press_at(engine::Vec2 p) {
+        rt.stage.pointer_move(p);
+        rt.stage.pointer_down(p);
+        rt.stage.pointer_up(p);
+        rt.frame({});
+    }
+    // A click on a node where the pointer reaches it; false, with a line, when it cannot.
+    bool press(const std::string& path) {
+        auto p = reach(root.find(path));
+        if (!p) {
+            std::fprintf(stderr, "shots: %s cannot be clicked now\n", path.c_str());
+            ++troubles;
+            return false;
+        }
+        press_at(*p);
+        return true;
+    }
+    // The map's wins above record each round's money without the score popup that pays it;
+    // pay it here, so that a replay takes back money that was earned.
+    void pay_recorded_earnings() {
+        double total = 0;
+        for (const auto& r : root._rounds_levels) total += r.money;
+        send(ScreenEvent::CHANGE_MONEY, {{"money", total}, {"mod", "earn"}});
+        wait(100);
+    }
+    void play_round(unsigned round);
 };
+
+constexpr float STAGE_W = game::scene_layout::STAGE_W, PLAY_H = game::scene_layout::PLAY_H;
+
+// The items a round's shot finds before it is taken: in the pair modes a whole pair and one more,
+// so that both a finished entry and a part-way one show.
+std::vector<unsigned> items_to_find(const std::string& module) {
+    if (module == "sameitems" || module == "splititems") return {0, 5, 1};
+    return {0, 1, 2};
+}
+
+const std::array<bool, game::hidden_object_scene::ITEMS>* found_of(const game::hidden_object_scene& s,
+                                                                  const std::string& module) {
+    if (module == "normal") return &s.normal_items_found;
+    if (module == "night") return &s.night_items_found;
+    if (module == "silhouette") return &s.silhouette_items_found;
+    if (module == "sameitems") return &s.sameitems_items_found;
+    if (module == "splititems") return &s.splititems_items_found;
+    return nullptr;
+}
+
+// Into a round the way the map does, past its intro popup (and round 1's walkthrough of the
+// hints), then a few items found; night rounds end with the torch on an item still to find.
+void session::play_round(unsigned round) {
+    const std::string label = game::level_scene_label(round);
+    auto manifest = game::scene_manifest::load(rt.assets.folder());
+    const game::scene_entry* entry = manifest->scene(label);
+    if (!entry || !entry->rounds.count(round)) {
+        skipped = "scene " + label + (entry ? " has no round " + std::to_string(round) : " is not in the baked scenes.json") +
+                  (manifest->error().empty() ? "" : " (" + manifest->error() + ")");
+        return;
+    }
+    const std::string module = root.get_module_per_round(round, label);
+    for (auto& p : manifest->problems(label, {{round, module}}, rt.assets)) {
+        std::fprintf(stderr, "shots: round %u: %s\n", round, p.c_str());
+        ++troubles;
+    }
+
+    if (replayed.round) {
+        root.level_to_play = replayed.round;
+        send(ScreenEvent::SET_STARS_AND_SCORE, {{"stars", replayed.stars}, {"money", replayed.money}, {"timee", replayed.timee}});
+        send(ScreenEvent::CHANGE_MONEY, {{"money", replayed.money}, {"mod", "earn"}});
+        replayed = {};
+    }
+    for (const auto& r : root._rounds_levels)
+        if (r._round == double(round)) replayed = {round, r.stars, r.money, r.timee};
+
+    if (game::level_select* button = root.level_button(round)) {
+        button->open_level();
+    } else {
+        std::fprintf(stderr, "shots: round %u has no level button; entering the screen \"%s\"\n", round, label.c_str());
+        root.level_to_play = round;
+        send(ScreenEvent::RESET_LEVEL_GOODS, {{"_round", round}});
+        root.goto_and_stop(label);
+    }
+    wait(2200);  // the fade, the module set 10 ms in, the popup's elastic growth
+    auto* scene = dynamic_cast<game::hidden_object_scene*>(root.find(label));
+    if (root.screen() != label || !scene) {
+        skipped = "round " + std::to_string(round) + " did not reach " + label + " (screen " + root.screen() + ")";
+        return;
+    }
+    for (auto* popup : {scene->popup1.get(), scene->popup2.get()})
+        if (popup->scale_x > 0.5f) {
+            press(label + "." + popup->name + ".btn_continue");
+            wait(1200);
+        }
+    // The walkthrough's four bubbles, each one's OK brings the next.
+    for (int step = 0; step < 4 && root.is_in_walkthrough; ++step) {
+        bool pressed = false;
+        for (const char* name : {"popup_hint_normal", "popup_hint_flashlight", "popup_hint_selected", "popup_buy_hint"}) {
+            auto* p = dynamic_cast<game::walkthrough_popup*>(root.child(name));
+            if (p && p->x != game::walkthrough_popup::PARKED_X && p->btn_ok) {
+                pressed = press(std::string(name) + ".btn_ok");
+                break;
+            }
+        }
+        if (!pressed) break;
+        wait(1200);
+    }
+    if (root.is_in_walkthrough) {
+        std::fprintf(stderr, "shots: round %u: the walkthrough did not end\n", round);
+        ++troubles;
+    }
+    if (!scene->round_running()) {
+        std::fprintf(stderr, "shots: round %u: the round did not start\n", round);
+        ++troubles;
+    }
+
+    game::scene_module* clip = scene->module_clip(module);
+    const auto* found = found_of(*scene, module);
+    if (!clip || !found) {
+        skipped = "round " + std::to_string(round) + ": no clip for the mode \"" + module + "\"";
+        return;
+    }
+    for (unsigned k : items_to_find(module)) {
+        auto p = reach(clip->item(k));
+        if (!p) {
+            std::fprintf(stderr, "shots: round %u: item_%u cannot be reached by the pointer\n", round, k);
+            ++troubles;
+            continue;
+        }
+        point_at(*p);
+        wait(300);
+        press_at(*p);
+        if (!(*found)[k]) {
+            std::fprintf(stderr, "shots: round %u: a click on item_%u did not find it\n", round, k);
+            ++troubles;
+        }
+        wait(900);
+    }
+    wait(2600);  // found items fade out, the next entries fade in
+    if (module == "night") {
+        // The light on the item nearest the middle that the inventory asks for, the torch a little
+        // aside so that it does not cover the item.
+        std::optional<engine::Vec2> aim;
+        const engine::Vec2 middle{STAGE_W / 2, PLAY_H / 2};
+        for (unsigned k = 0; k < game::hidden_object_scene::ITEMS; ++k) {
+            if ((*found)[k] || !scene->night_items_shown[k]) continue;
+            auto p = reach(clip->item(k));
+            if (p && (!aim || std::hypot(p->x - middle.x, p->y - middle.y) < std::hypot(aim->x - middle.x, aim->y - middle.y)))
+                aim = p;
+        }
+        if (aim) point_at({std::min(aim->x + 40, STAGE_W - 10), std::min(aim->y + 34, PLAY_H - 10)});
+        wait(300);
+    }
+}
 
 struct scenario {
     const char* name;  // the PNG's name
     std::function<void(session&)> run;
 };
 
-// Each starts where the one before it left off.
-const std::vector<scenario> SCENARIOS = {
+const char* const ROUND_NAMES[12] = {"round_01", "round_02", "round_03", "round_04", "round_05", "round_06",
+                                     "round_07", "round_08", "round_09", "round_10", "round_11", "round_12"};
+
+std::vector<scenario> with_rounds(std::vector<scenario> map_scenarios) {
+    for (unsigned r = 1; r <= 12; ++r)
+        map_scenarios.push_back({ROUND_NAMES[r - 1], [r](session& s) {
+                                     if (r == 1) s.pay_recorded_earnings();
+                                     s.play_round(r);
+                                 }});
+    return map_scenarios;
+}
+
+// Each starts where the one before it left off; the rounds come after the map's own.
+const std::vector<scenario> SCENARIOS = with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -126,7 +324,7 @@ const std::vector<scenario> SCENARIOS = {
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-};
+});
 
 bool save(session& s, const std::string& path) {
     s.rt.render();
@@ -167,7 +365,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
 
     auto root = game::create_game({});
-    session s{rt, *root};
+    session s{rt, *root, {}, 0, {}};
     // The real first visit: title, New game, the name skipped, the intro and mood popups.
     s.wait(3000);
     bool ok = s.click("btn_new_game");
@@ -183,11 +381,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failed = 0;
+    std::vector<std::string> skipped;
     for (auto& sc : SCENARIOS) {
+        s.skipped.clear();
         sc.run(s);
-        if (only.empty() || only == sc.name) failed += !save(s, out + "/" + sc.name + ".png");
+        const bool wanted = only.empty() || only == sc.name;
+        if (!s.skipped.empty()) {
+            std::fprintf(stderr, "shots: %s skipped: %s\n", sc.name, s.skipped.c_str());
+            if (wanted) skipped.push_back(sc.name);
+        } else if (wanted) {
+            failed += !save(s, out + "/" + sc.name + ".png");
+        }
         if (only == sc.name) break;
     }
+    for (auto& name : skipped) std::fprintf(stderr, "shots: not written: %s.png\n", name.c_str());
+    if (s.troubles) std::fprintf(stderr, "shots: %d problems, said above\n", s.troubles);
     rt.shutdown();
-    return failed ? 1 : 0;
+    return failed || !skipped.empty() || s.troubles ? 1 : 0;
 }

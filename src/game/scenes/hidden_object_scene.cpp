@@ -41,6 +41,16 @@ const scene_rounds* scene_table(const std::string& scene_name) {
     return nullptr;
 }
 
+std::vector<std::string> check_scenes(const engine::Assets& assets) {
+    auto manifest = scene_manifest::load(assets.folder());
+    std::vector<std::string> all;
+    for (const auto& t : SCENES) {
+        auto p = manifest->problems(t.name, {{t.first_round, t.first_module}, {t.second_round, t.second_module}}, assets);
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    return all;
+}
+
 std::array<bool, hidden_object_scene::ITEMS> hidden_object_scene::initially_shown() {
     std::array<bool, ITEMS> shown{};
     for (unsigned k = 0; k < 5; ++k) shown[k] = true;

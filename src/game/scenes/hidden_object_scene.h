@@ -39,6 +39,10 @@ struct scene_rounds {
 // The six scenes; null for another name.
 const scene_rounds* scene_table(const std::string& scene_name);
 
+// What the six scenes miss in the scene manifest and the loaded pictures, one line each naming
+// the scene, round and item: checked once at start-up so that a gap shows before anyone plays.
+std::vector<std::string> check_scenes(const engine::Assets& assets);
+
 class hidden_object_scene : public engine::Clip, public bus_listener, public walkthrough_client {
 public:
     static constexpr unsigned ITEMS = 10;

@@ -58,8 +58,10 @@ void mc_mistakes_panel::reset_block_timer() {
 void mc_mistakes_panel::block_screen() {
     log_line("TOO_FAST_SCREEN show:true");
     GlobalDispatcher::getInstance().send(ScreenEvent(ScreenEvent::TOO_FAST_SCREEN, {{"show", true}}));
-    // The release must come even after the scene (and so this panel) has been dropped.
-    keep_alive_ = std::static_pointer_cast<mc_mistakes_panel>(weak_from_this().lock());
+    // The release must come even after the scene (and so this panel) has been dropped: the clock
+    // holds the panel until just after it. Held by the clock, not by the panel itself, so that
+    // nothing outlives a runtime that goes first.
+    engine::rt().clock.delay(BLOCK_SECONDS * 1000.0 + 50, [self = shared_from_this()] {});
     block_animation_timer->start();
 }
 
@@ -71,7 +73,6 @@ void mc_mistakes_panel::block_animation_timer_count() {
 }
 
 void mc_mistakes_panel::unlock_screen() {
-    auto keep = std::move(keep_alive_);
     GlobalDispatcher::getInstance().send(ScreenEvent(ScreenEvent::TOO_FAST_SCREEN, {{"show", false}}));
     animation_seconds = 0;
     block_animation_timer->stop();

@@ -52,7 +52,6 @@ private:
     float width_ = 0, height_ = 0;
     uint64_t block_tick_ = 0;
     uint64_t animation_tick_ = 0;
-    std::shared_ptr<mc_mistakes_panel> keep_alive_;  // set while a block runs
 };
 
 }  // namespace game

@@ -274,7 +274,12 @@ bool game_root::loading_step() {
     auto& rt = engine::rt();
     bool loaded = rt.assets.load_step(rt.sounds);
     if (auto* bar = dynamic_cast<loader_bar*>(child("loader_bar"))) bar->set_progress(rt.assets.progress());
-    const auto& errors = rt.assets.errors();
+    if (loaded && !scenes_checked_) {
+        scenes_checked_ = true;
+        scene_errors_ = check_scenes(rt.assets);
+    }
+    std::vector<std::string> errors = rt.assets.errors();
+    errors.insert(errors.end(), scene_errors_.begin(), scene_errors_.end());
     if (errors.size() != errors_shown_) {
         for (size_t i = errors_shown_; i < errors.size(); ++i) log_line("loader: " + errors[i]);
         errors_shown_ = errors.size();

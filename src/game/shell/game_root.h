@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/color_matrix.h"
 #include "engine/display.h"
@@ -167,6 +168,8 @@ private:
     const void* key_stage_ = nullptr;
     double loader_started_ms_ = 0;
     size_t errors_shown_ = 0;
+    bool scenes_checked_ = false;
+    std::vector<std::string> scene_errors_;  // what the scenes miss, found once loading is done
     bool name_popup_open_ = false;
     bool intro_popup_open_ = false;
     bool mood_popup_open_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
+#include "game/scenes/bottom_gui.h"
 
 namespace game {
 
@@ -11,6 +12,15 @@ too_fast_block::too_fast_block() {
     name = "block_animation";
     x = PARKED_X;
     y = art::STAGE_H / 2;
+    // The block is of the whole play area, not only of the panel: the picture and the inventory
+    // take no click while it is up. The hint controls at the bar's left stay free.
+    catcher = engine::make<engine::Shape>();
+    catcher->name = "catcher";
+    const float left = -SHOWN_X, top = -y, bar = BAR_TOP - y;
+    const auto clear = engine::Color::rgb(0x000000, 0);
+    catcher->fill_rect({left, top, art::STAGE_W, BAR_TOP}, clear);
+    catcher->fill_rect({left + INVENTORY_LEFT, bar, art::STAGE_W - INVENTORY_LEFT, BAR_HEIGHT}, clear);
+    add_child(catcher);
     add_child(art::picture("block_panel", "panel"));
     hourglass = art::picture("block_hourglass", "hourglass", -118, 0);
     add_child(hourglass);

@@ -13,6 +13,7 @@ public:
 
     too_fast_block();
 
+    std::shared_ptr<engine::Shape> catcher;  // invisible; takes the clicks meant for the scene
     std::shared_ptr<engine::Bitmap> hourglass;
     std::shared_ptr<engine::TextField> text;
 
