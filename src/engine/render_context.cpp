@@ -1,5 +1,7 @@
 #include "engine/render_context.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +35,22 @@ std::string ct_key(const ColorTransform& ct) {
 
 void RenderContext::draw_picture(const Picture& pic) const { draw_picture(pic, pic.local_rect()); }
 
+namespace {
+// True when stage-space vertices can show anything inside `view`.
+bool can_show(const Vertex* v, int n, const Rect& view) {
+    float l = v[0].x, t = v[0].y, r = l, b = t;
+    bool opaque_somewhere = false;
+    for (int i = 0; i < n; ++i) {
+        l = std::min(l, v[i].x), r = std::max(r, v[i].x);
+        t = std::min(t, v[i].y), b = std::max(b, v[i].y);
+        opaque_somewhere = opaque_somewhere || v[i].color.a > 0;
+    }
+    if (!opaque_somewhere || r <= l || b <= t) return false;
+    if (view.empty()) return true;
+    return r > view.x && l < view.right() && b > view.y && t < view.bottom();
+}
+}  // namespace
+
 void RenderContext::draw_picture(const Picture& pic, Rect d) const {
     if (pic.texture == 0 || d.empty()) return;  // not loaded: nothing to show
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -50,6 +68,7 @@ void RenderContext::draw_picture(const Picture& pic, Rect d) const {
         q.x = p.x;
         q.y = p.y;
     }
+    if (!can_show(v, 4, view)) return;
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     renderer.draw_triangles(pic.texture, v, 4, idx, 6, blend);
 }
@@ -83,6 +102,7 @@ void RenderContext::draw_triangles(TextureId tex, const Vertex* v, int n, const 
         q.y = p.y;
         q.color = tex == 0 ? full(q.color, color) : multiply(q.color, color);
     }
+    if (!can_show(out.data(), n, view)) return;
     renderer.draw_triangles(tex, out.data(), n, idx, ni, blend);
 }
 

@@ -16,6 +16,10 @@ public:
     Affine transform;        // local to stage of the node being drawn
     ColorTransform color;    // accumulated, alpha included
     BlendMode blend = BlendMode::Normal;
+    // Draws that land wholly outside this stage rectangle, that have no area or that are wholly
+    // transparent are skipped: popups wait parked off stage or at scale 0, and hit areas are
+    // often drawn transparent. An empty view draws everything.
+    Rect view{};
 
     // Draws a picture with its registration point at the local origin.
     void draw_picture(const Picture& pic) const;

@@ -92,6 +92,7 @@ void Runtime::render() {
     r.begin_frame(Color::rgb(0x101014));
     r.set_clip(nullptr);
     RenderContext ctx(r, &assets);
+    ctx.view = {0, 0, float(STAGE_WIDTH), float(STAGE_HEIGHT)};
     draw_node(ctx, stage.root(), Affine{}, ColorTransform{}, BlendMode::Normal, nullptr);
     r.set_clip(nullptr);
 }

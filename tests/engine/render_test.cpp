@@ -60,6 +60,37 @@ TEST_F(EngineRender, AlphaMultipliesDownTheTreeAndHiddenNodesAreSkipped) {
     }
 }
 
+TEST_F(EngineRender, DrawsThatCannotShowAreSkippedAndTheRestKept) {
+    // The picture is 20 x 10 with its origin at the top left; the stage is 874 x 576.
+    struct Case { const char* what; float x, y, scale; size_t draws; };
+    const Case cases[] = {
+        {"on stage", 100, 100, 1, 1},
+        {"parked far to the right", 5000, 100, 1, 0},
+        {"just off the left edge", -20, 100, 1, 0},
+        {"one unit in from the left edge", -19, 100, 1, 1},
+        {"just below the bottom", 100, 576, 1, 0},
+        {"at scale 0", 100, 100, 0, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        item->x = c.x;
+        item->y = c.y;
+        item->scale_x = item->scale_y = c.scale;
+        EXPECT_EQ(draw().size(), c.draws);
+    }
+    item->x = item->y = 0;
+    item->scale_x = item->scale_y = 1;
+
+    // A hit area filled fully transparent draws nothing; a faint one still draws.
+    auto area = make<Shape>();
+    area->fill_rect({0, 0, 50, 50}, Color::rgb(0x000000, 0));
+    group->add_child(area);
+    EXPECT_EQ(draw().size(), 1u) << "only the picture";
+    area->clear();
+    area->fill_rect({0, 0, 50, 50}, Color::rgb(0x000000, 1));
+    EXPECT_EQ(draw().size(), 2u);
+}
+
 TEST_F(EngineRender, MaskClipsToItsStageRectangleAndIsRemovedAfter) {
     group->x = 10;
     group->scale_x = group->scale_y = 2;
