@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the game's screenshots as PNGs, headless: the map's, then one per round.
+# Writes the game's screenshots as PNGs, headless: the map's, one per round, then the games between rounds.
 # Sets up and builds first (tools/setup.sh: installs what is missing, rebuilds what changed).
 #   tools/screenshots.sh [OUT_DIR]      (default docs/screenshots; BUILD_DIR picks the build, default build)
 set -euo pipefail

@@ -1,7 +1,8 @@
 // Screenshots of the game, headless: runs the real flow to the map, then sets progress in the
 // root's state scenario by scenario and saves each as a PNG; then plays into each of the twelve
-// rounds, clicking items through the stage as a player would.
-//   velmora_shots [--out DIR] [--only NAME]
+// rounds, clicking items through the stage as a player would; last, rounds played to their end
+// and the games between rounds they open, played by their own buttons.
+//   velmora_shots [--out DIR] [--only NAME] [--help]
 // Scenarios build on the ones before them, so a single one (--only) still runs its forerunners.
 // A round whose scene is not baked is reported and skipped, and what goes wrong in a round is said;
 // either way the others are still made and the exit status is 1 at the end.
@@ -22,12 +23,16 @@
 #include "game/game.h"
 #include "game/graph/level_select.h"
 #include "game/graph/world_select.h"
+#include "game/rewards/slot_wheel.h"
+#include "game/rewards/surprise_cups.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/hidden_object_scene_popup.h"
+#include "game/scenes/level_score_popup.h"
 #include "game/scenes/scene_manifest.h"
 #include "game/scenes/scene_module.h"
 #include "game/shell/game_root.h"
 #include "game/shell/map_final_bonus_popup.h"
+#include "game/shell/top_gui.h"
 #include "game/shell/walkthrough_popup.h"
 #include "platform/platform_factory.h"
 
@@ -67,14 +72,20 @@ struct session {
         rt.frame({});
         return true;
     }
-    void send(const char* type, nlohmann::json payload) {
+    void send(const char* type, nlohmann::json payload = nullptr) {
         game::GlobalDispatcher::getInstance().send(ScreenEvent(type, std::move(payload)));
     }
-    // What the level score popup records at the end of a round.
+    // What the level score popup records and pays at the end of a round: the stars on the top HUD,
+    // the prize for them as money earned, and a time that gives that many stars.
     void win_round(unsigned round, int stars) {
+        static const char* const TIME_FOR_STARS[6] = {"", "02:14", "01:52", "01:36", "01:12", "00:54"};
+        const double prize = game::level_score_popup::money_for_stars(stars);
         root.level_to_play = round;
+        if (auto* hud = root.child_as<game::top_gui>("_gui_top")) hud->earn_stars(stars);
+        send(ScreenEvent::CHANGE_MONEY, {{"money", prize}, {"mod", "earn"}});
         send(ScreenEvent::SET_LEVEL_STATUS, {{"_round", round}, {"statuss", "completed"}});
-        send(ScreenEvent::SET_STARS_AND_SCORE, {{"stars", stars}, {"money", stars * 150}, {"timee", "01:30"}});
+        send(ScreenEvent::SET_STARS_AND_SCORE,
+             {{"stars", stars}, {"money", prize}, {"timee", TIME_FOR_STARS[std::clamp(stars, 1, 5)]}});
     }
     // What a world bonus game records when it closes; the final bonus marks only its flag.
     void win_bonus(unsigned world) {
@@ -82,6 +93,7 @@ struct session {
             send(ScreenEvent::SET_BONUS_STATUS,
                  {{"_levelo", "world" + std::to_string(world) + "_bonus"}, {"statuss", "completed"}});
         root.keys = std::min(3.0, root.keys + 1);
+        send(ScreenEvent::UPDATE_KEYS, {{"keys", root.keys}});  // the key won, on the top HUD
         root._bonuses_completed[world] = true;
     }
     // Back on the map, as after a round or a bonus game.
@@ -118,15 +130,9 @@ struct session {
         press_at(*p);
         return true;
     }
-    // The map's wins above record each round's money without the score popup that pays it;
-    // pay it here, so that a replay takes back money that was earned.
-    void pay_recorded_earnings() {
-        double total = 0;
-        for (const auto& r : root._rounds_levels) total += r.money;
-        send(ScreenEvent::CHANGE_MONEY, {{"money", total}, {"mod", "earn"}});
-        wait(100);
-    }
     void play_round(unsigned round);
+    bool finish_round();
+    bool wait_until(const std::function<bool()>& done, double limit_ms);
 };
 
 constexpr float STAGE_W = game::scene_layout::STAGE_W, PLAY_H = game::scene_layout::PLAY_H;
@@ -169,6 +175,7 @@ void session::play_round(unsigned round) {
         root.level_to_play = replayed.round;
         send(ScreenEvent::SET_STARS_AND_SCORE, {{"stars", replayed.stars}, {"money", replayed.money}, {"timee", replayed.timee}});
         send(ScreenEvent::CHANGE_MONEY, {{"money", replayed.money}, {"mod", "earn"}});
+        send(ScreenEvent::RESTART_LEVEL_TIMER);  // so that each round's clock starts from 00:00
         replayed = {};
     }
     for (const auto& r : root._rounds_levels)
@@ -254,6 +261,55 @@ void session::play_round(unsigned round) {
     }
 }
 
+bool session::wait_until(const std::function<bool()>& done, double limit_ms) {
+    for (double t = 0; t < limit_ms && !done(); t += 100) wait(100);
+    return done();
+}
+
+// The round on screen played to its end: every item it offers clicked, as they come, until the
+// level score popup has counted and shows Continue. The popup records and pays the round itself,
+// so what an earlier play earned is not given back by the next round's scenario.
+bool session::finish_round() {
+    const std::string label = root.screen();
+    auto* scene = dynamic_cast<game::hidden_object_scene*>(root.find(label));
+    const std::string module = scene ? scene->current_module : "";
+    game::scene_module* clip = scene ? scene->module_clip(module) : nullptr;
+    const auto* found = scene ? found_of(*scene, module) : nullptr;
+    auto* score = dynamic_cast<game::level_score_popup*>(root.child("_level_score"));
+    if (!clip || !found || !score) {
+        skipped = "no round to finish on the screen \"" + label + "\"";
+        return false;
+    }
+    auto score_shown = [score] { return score->y != game::level_score_popup::PARKED_Y; };
+    for (int pass = 0; pass < 12 && !score_shown(); ++pass) {
+        for (unsigned k = 0; k < game::hidden_object_scene::ITEMS && !score_shown(); ++k) {
+            engine::Bitmap* item = clip->item(k);
+            if ((*found)[k] || !item || item->parent() != clip) continue;
+            if (module == "night") {
+                // In the dark only what the torch lights takes a click: light the item first.
+                const engine::Rect b = item->stage_bounds();
+                point_at({b.x + b.w / 2, b.y + b.h / 2});
+                wait(200);
+            }
+            if (auto p = reach(item)) {
+                press_at(*p);
+                wait(700);
+            }
+        }
+        wait(1500);  // the last finds fade out, the next items come in
+    }
+    if (!score_shown()) {
+        skipped = "the round on " + label + " did not end";
+        return false;
+    }
+    replayed = {};
+    if (!wait_until([score] { return score->btn_continue->button_mode && score->btn_continue->alpha >= 1; }, 8000)) {
+        skipped = "the level score popup shows no Continue";
+        return false;
+    }
+    return true;
+}
+
 struct scenario {
     const char* name;  // the PNG's name
     std::function<void(session&)> run;
@@ -265,14 +321,86 @@ const char* const ROUND_NAMES[12] = {"round_01", "round_02", "round_03", "round_
 std::vector<scenario> with_rounds(std::vector<scenario> map_scenarios) {
     for (unsigned r = 1; r <= 12; ++r)
         map_scenarios.push_back({ROUND_NAMES[r - 1], [r](session& s) {
-                                     if (r == 1) s.pay_recorded_earnings();
                                      s.play_round(r);
                                  }});
     return map_scenarios;
 }
 
+// A game opened over the finished round, and grown or faded in.
+bool is_open(const engine::Node* n) { return n && n->y > -1000 && n->scale_x >= 1 && n->alpha >= 1; }
+
+// A press the scenario cannot do without: when it fails, the picture is not written.
+bool press_or_skip(session& s, const std::string& path) {
+    if (s.press(path)) return true;
+    s.skipped = path + " could not be pressed";
+    return false;
+}
+
+// The score popup's Continue, and the game it opens after that round.
+bool continue_to(session& s, const char* game_name, double settle_ms) {
+    if (!press_or_skip(s, "_level_score.btn_continue")) return false;
+    engine::Node* game = s.root.child(game_name);
+    if (!s.wait_until([game] { return is_open(game); }, 3000)) {
+        s.skipped = std::string(game_name) + " did not open after the score popup";
+        return false;
+    }
+    s.wait(settle_ms);
+    return true;
+}
+
+// Then the games between rounds: the last round is played to its end (its own cups game is
+// skipped), round 1 again for the cups game with a bet, and round 2 again for the slot wheel.
+std::vector<scenario> with_rewards(std::vector<scenario> scenarios) {
+    auto cups = [](session& s) { return dynamic_cast<game::surprise_cups*>(s.root.child("_surprise")); };
+    scenarios.push_back({"cups_bet_panel", [](session& s) {
+                             if (!s.finish_round() || !continue_to(s, "_surprise", 500) ||
+                                 !press_or_skip(s, "_surprise.mc_question.btn_skip"))
+                                 return;
+                             if (!s.wait_until([&s] { return s.root.screen() == "level select"; }, 4000)) {
+                                 s.skipped = "Skip on the bet panel did not lead back to the map";
+                                 return;
+                             }
+                             s.wait(1500);
+                             s.play_round(1);
+                             if (s.skipped.empty() && s.finish_round()) continue_to(s, "_surprise", 300);
+                         }});
+    scenarios.push_back({"cups_shuffle", [](session& s) {
+                             if (press_or_skip(s, "_surprise.mc_question.btn_play")) s.wait(3000);
+                         }});
+    scenarios.push_back({"cups_result", [cups](session& s) {
+                             game::surprise_cups* game = cups(s);
+                             if (!game || !s.wait_until([game] { return !game->vBusy; }, 15000)) {
+                                 s.skipped = "the cups were not offered to pick";
+                                 return;
+                             }
+                             if (press_or_skip(s, "_surprise.cup2")) s.wait(3000);
+                         }});
+    scenarios.push_back({"wheel_before_spin", [](session& s) {
+                             if (!press_or_skip(s, "_surprise.btn_continue")) return;
+                             if (!s.wait_until([&s] { return s.root.screen() == "level select"; }, 4000)) {
+                                 s.skipped = "the cups game did not lead back to the map";
+                                 return;
+                             }
+                             s.wait(1500);
+                             s.play_round(2);
+                             if (!s.skipped.empty() || !s.finish_round() || !continue_to(s, "_wheel", 0)) return;
+                             auto* wheel = dynamic_cast<game::slot_wheel*>(s.root.child("_wheel"));
+                             s.wait_until([wheel] { return wheel->popup->scale_x >= 1; }, 3000);
+                             s.wait(800);
+                             if (press_or_skip(s, "_wheel.popup.btn_continue")) s.wait(1200);
+                         }});
+    scenarios.push_back({"wheel_spinning", [](session& s) {
+                             if (press_or_skip(s, "_wheel.spin_btn")) s.wait(1500);
+                         }});
+    scenarios.push_back({"wheel_after_spin", [](session& s) {
+                             // The reel runs eight seconds, then the prize's popup grows in.
+                             s.wait(8000);
+                         }});
+    return scenarios;
+}
+
 // Each starts where the one before it left off; the rounds come after the map's own.
-const std::vector<scenario> SCENARIOS = with_rounds({
+const std::vector<scenario> SCENARIOS = with_rewards(with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -324,7 +452,7 @@ const std::vector<scenario> SCENARIOS = with_rounds({
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-});
+}));
 
 bool save(session& s, const std::string& path) {
     s.rt.render();
@@ -338,14 +466,43 @@ bool save(session& s, const std::string& path) {
     return true;
 }
 
+void usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: velmora_shots [--out DIR] [--only NAME] [--help]\n"
+                 "  --out DIR    where the PNGs go (default docs/screenshots)\n"
+                 "  --only NAME  write only NAME.png (its forerunners still run, unsaved)\n"
+                 "  --help       this text; nothing is written\n"
+                 "Runs the game headless through the map, the twelve rounds and the games between rounds.\n"
+                 "Pictures:");
+    for (const auto& sc : SCENARIOS) std::fprintf(to, " %s", sc.name);
+    std::fprintf(to, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string out = "docs/screenshots";
     std::string only;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        const bool has_value = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            usage(stdout);
+            return 0;
+        } else if (!std::strcmp(argv[i], "--out") && has_value) {
+            out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--only") && has_value) {
+            only = argv[++i];
+        } else {
+            std::fprintf(stderr, "shots: %s: unknown option, or its value is missing\n", argv[i]);
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (!only.empty() &&
+        std::none_of(SCENARIOS.begin(), SCENARIOS.end(), [&](const scenario& sc) { return only == sc.name; })) {
+        std::fprintf(stderr, "shots: no picture is named %s\n", only.c_str());
+        usage(stderr);
+        return 2;
     }
     std::string err;
     platform::PlatformOptions opts;
