@@ -24,8 +24,8 @@ public:
     static constexpr float POPUP_X = 648;
     static constexpr float POPUP_Y = 576;
     static constexpr float SPIN_Y = 199.55f;  // the strip's y as a spin begins, and at rest
-    static constexpr float STRIP_X = 505;
     static constexpr float STRIP_W = 190;
+    static constexpr float STRIP_X = POPUP_X - STRIP_W / 2;  // under the popups, which stand at POPUP_X
     static constexpr double SPIN_SECONDS = 8;
     static constexpr double SPIN_BASE = 2160;  // twelve cells, then one more per drawn step
 
