@@ -56,7 +56,10 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
         const auto picture_map = pics.value("pictures", nlohmann::json::object());
         const auto sequence_map = pics.value("sequences", nlohmann::json::object());
         const auto sound_map = snds.value("sounds", nlohmann::json::object());
-        for (auto& a : atlas_list) atlases_.push_back({a.get<std::string>(), 0, {}, false});
+        for (auto& a : atlas_list) {
+            atlases_.emplace_back();
+            atlases_.back().file = a.get<std::string>();
+        }
         for (auto& [name, p] : picture_map.items()) {
             PicInfo info{p.value("atlas", 0), p.value("x", 0), p.value("y", 0), p.value("w", 0), p.value("h", 0),
                          p.value("scale", 2.0f), p.value("ox", 0.0f), p.value("oy", 0.0f), nullptr};
@@ -89,12 +92,36 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
     return true;
 }
 
+// Decoding a page is most of the loader's time; the texture and masks must be made here on the
+// game thread, but the decoding of the next few pages can run meanwhile.
+void Assets::decode_ahead() {
+    if (!platform_) return;
+    for (size_t i = done_; i < atlases_.size() && i < done_ + 1 + DECODE_AHEAD; ++i) {
+        AtlasInfo& a = atlases_[i];
+        if (a.loaded || a.ahead.valid()) continue;
+        a.ahead = std::async(std::launch::async, [pf = platform_, path = folder_ + "/" + a.file] {
+            AtlasInfo::Decoded d;
+            d.ok = pf->load_image(path, d.pixels, d.error);
+            return d;
+        });
+    }
+}
+
 void Assets::load_atlas(size_t index) {
     AtlasInfo& atlas = atlases_[index];
     std::string path = folder_ + "/" + atlas.file;
     if (platform_) {
         std::string err;
-        if (platform_->load_image(path, atlas.pixels, err)) {
+        bool ok = false;
+        if (atlas.ahead.valid()) {
+            AtlasInfo::Decoded d = atlas.ahead.get();
+            ok = d.ok;
+            atlas.pixels = std::move(d.pixels);
+            err = std::move(d.error);
+        } else {
+            ok = platform_->load_image(path, atlas.pixels, err);
+        }
+        if (ok) {
             atlas.texture = platform_->renderer().create_texture(atlas.pixels);
         } else {
             atlas.pixels = Image();
@@ -132,6 +159,7 @@ void Assets::load_atlas(size_t index) {
 bool Assets::load_step(SoundLibrary& sounds) {
     if (done_ >= total_) return true;
     if (done_ < atlases_.size()) {
+        decode_ahead();
         load_atlas(done_);
         ++done_;
         return done_ >= total_;

@@ -1,6 +1,7 @@
 #pragma once
 // The asset registry: baked atlases and pictures (pictures.json), frame sequences, fonts and
 // sounds, found under one assets folder. Loading is done in steps so a loader can show progress.
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,8 +57,16 @@ private:
         Image pixels;  // only while loading
         bool loaded = false;
         bool decoded = false;  // the file was read; pixels_of can read it again
+        struct Decoded {
+            bool ok = false;
+            Image pixels;
+            std::string error;
+        };
+        std::future<Decoded> ahead;  // decoding on a worker while earlier atlases load
     };
     std::vector<AtlasInfo> atlases_;
+    static constexpr size_t DECODE_AHEAD = 2;  // atlases decoded at once, beyond the one loading
+    void decode_ahead();
     struct PicInfo {
         int atlas;
         int x, y, w, h;
