@@ -215,9 +215,9 @@ void add_scene_painters(PainterTable& t, const SceneLibrary& lib) {
         return render_object(ref.item.obj, look).finish(Origin::Centre);
     };
     t["scene_inv"] = [L](const Job& job) { return inventory_picture(item_of(*L, job).item.obj, job.spec.w); };
-    t["flashlight_dark"] = [](const Job& job) {
-        return flashlight_dark(job.spec.w, job.spec.h, 85, 40, rgb(0x03050c, 0.93));
-    };
+    // The game's mc_flashlight_cursor fills around the hole in this same colour at its twice-laid
+    // alpha (1 - 0.07 * 0.07); the two change together.
+    t["flashlight_dark"] = [](const Job&) { return flashlight_dark(85, 40, 4, rgb(0x03050c, 0.93)); };
     t["cursor_flashlight"] = [L](const Job& job) { return cursor_flashlight(job, *L); };
 }
 

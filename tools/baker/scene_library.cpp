@@ -382,7 +382,7 @@ void SceneLibrary::add_specs(ShellArt& art) const {
     };
     if (scenes_.empty()) return;
     // Listed biggest first so the long ones start early and the night pictures find their day done.
-    add("flashlight_dark", "flashlight_dark", kStageW * 2, kStageH * 2, Origin::Centre, {});
+    add("flashlight_dark", "flashlight_dark", 218, 218, Origin::Centre, {});  // the hole with its rim
     for (const Scene& s : scenes_) add(s.id + "_bg", "scene_backdrop", kStageW, kStageH, Origin::TopLeft, {{"scene", s.id}});
     for (const Scene& s : scenes_)
         if (s.night) add(s.id + "_night", "scene_night", kStageW, kStageH, Origin::TopLeft, {{"scene", s.id}});

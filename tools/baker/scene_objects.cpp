@@ -158,29 +158,29 @@ Art inventory_picture(const Placed& p, double size) {
     return cv.finish(Origin::Centre);
 }
 
-Art flashlight_dark(double w, double h, double hole, double edge, const Rgba& dark) {
-    // Half a pixel per unit: the picture is big but only soft.
-    Canvas cv(w / 2, h / 2, 0, 1);
+Art flashlight_dark(double hole, double edge, double rim, const Rgba& dark) {
+    // Drawn at display size, so the game copies it without scaling; only the hole and a rim of
+    // solid dark, which lets the game's dark fill overlap it without a seam.
+    const double r0 = hole - edge / 2, r1 = hole + edge / 2, side = 2 * (r1 + rim);
+    Canvas cv(side, side, 0);
     cairo_t* cr = cv.cr();
-    cairo_scale(cr, 0.5, 0.5);
-    const double cx = w / 2, cy = h / 2, r0 = hole - edge / 2, r1 = hole + edge / 2;
-    cairo_pattern_t* pat = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r1);
+    cairo_pattern_t* pat = cairo_pattern_create_radial(side / 2, side / 2, 0, side / 2, side / 2, r1);
     const double t0 = r0 / r1;
+    // One layer still lets the brightest items glow through; two laid one on the other do not.
+    auto twice = [&](double a) { return 1 - (1 - a) * (1 - a); };
     cairo_pattern_add_color_stop_rgba(pat, 0, dark.r, dark.g, dark.b, 0);
     cairo_pattern_add_color_stop_rgba(pat, t0, dark.r, dark.g, dark.b, 0);
     // A smooth step from clear to dark across the edge.
     for (int i = 1; i <= 8; ++i) {
         double u = i / 8.0;
         cairo_pattern_add_color_stop_rgba(pat, t0 + (1 - t0) * u, dark.r, dark.g, dark.b,
-                                          dark.a * u * u * (3 - 2 * u));
+                                          twice(dark.a * u * u * (3 - 2 * u)));
     }
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     cairo_set_source(cr, pat);
     cairo_paint(cr);
     cairo_pattern_destroy(pat);
-    Art a = cv.finish(Origin::Centre);
-    a.scale = 0.5;
-    return a;
+    return cv.finish(Origin::Centre);
 }
 
 }  // namespace baker

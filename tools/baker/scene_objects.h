@@ -24,7 +24,9 @@ void paint_object(const Canvas& dst, const Placed& p, const ObjectLook& look, do
 // The inventory picture: the object (or piece) upright, fitted into `size` units, crisp.
 Art inventory_picture(const Placed& p, double size);
 
-// The darkness of a night round with its soft round hole, and the pointer that goes with it.
-Art flashlight_dark(double w, double h, double hole, double edge, const Rgba& dark);
+// The torch's soft round hole in the dark of a night round: clear inside `hole - edge / 2`, dark
+// from `hole + edge / 2` out to the square's edge, `rim` units further. `dark` is one layer's
+// darkness, laid twice. The game fills the rest of the picture around it in the same dark.
+Art flashlight_dark(double hole, double edge, double rim, const Rgba& dark);
 
 }  // namespace baker

@@ -11,11 +11,18 @@ namespace game {
 class mc_flashlight_cursor : public engine::Clip {
 public:
     static constexpr float PARKED_X = 2000;
+    // The dark at the rim of the baker's hole picture, which the fill around it must match.
+    static constexpr engine::Color DARK{0x03, 0x05, 0x0c, 254};
+    // The torch keeps out of this square around the lit point, so an item the player points at
+    // stays in full view; it lies at the rim of the light, its lamp end towards the middle.
+    static constexpr float TORCH_CLEAR = 50;
 
     mc_flashlight_cursor(const std::string& dark_picture, const std::string& torch_picture);
 
-    // The darkness, twice over: one layer of the picture still lets the brightest items glow through.
-    std::shared_ptr<engine::Bitmap> dark, dark_2;  // the hole of its picture is at the origin
+    // The soft hole, centred on the origin, copied at display size; `dark_around` fills the rest
+    // of the picture with solid dark, which costs far less than one big soft picture.
+    std::shared_ptr<engine::Bitmap> dark;
+    std::shared_ptr<engine::Shape> dark_around;
     std::shared_ptr<engine::Bitmap> torch;
 
     // Centres the lit circle on a point of the parent's space.
@@ -26,7 +33,10 @@ public:
     const char* class_name() const override { return "mc_flashlight_cursor"; }
 
 private:
-    void clip_to_picture();
+    engine::Vec2 laid_out_at_{-1e9f, -1e9f};
+    void lay_out();
+    void fill_around(const engine::Rect& area);
+    void place_torch();
 };
 
 }  // namespace game
