@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,14 @@ struct Script {
 // "X Y" of the point where a `node` answer says a click reaches the node.
 inline std::string at(const nlohmann::json& n) {
     return std::to_string(n["px"].get<double>()) + " " + std::to_string(n["py"].get<double>());
+}
+
+// Runs the script so far and hands back one answer per command, checking that none is missing.
+inline std::vector<nlohmann::json> run(const Script& s) {
+    auto r = run_script(s.text);
+    EXPECT_EQ(int(r.answers.size()), s.count);
+    r.answers.resize(size_t(s.count));
+    return r.answers;
 }
 
 }  // namespace e2e

@@ -13,14 +13,8 @@ namespace {
 using nlohmann::json;
 
 using e2e::at;
+using e2e::run;
 using e2e::Script;
-
-std::vector<json> run(const Script& s) {
-    auto r = e2e::run_script(s.text);
-    EXPECT_EQ(int(r.answers.size()), s.count);
-    r.answers.resize(size_t(s.count));
-    return r.answers;
-}
 
 // Appends "node PATH" and, once the run shows where it can be clicked, "click" there; hands back
 // the answers of that run and the index of the click's answer.
