@@ -161,7 +161,11 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::load_image(const std::string& path, engine::Image& out, std::string& error) {
-    return load_png(path, out, error);
+    bool ok = load_png(path, out, error);
+    // SDL keeps its error text per thread and frees it only for threads it made itself; a worker
+    // of ours gives it back here.
+    if (std::this_thread::get_id() != game_thread_) SDL_TLSCleanup();
+    return ok;
 }
 
 bool SdlPlatform::save_png(const std::string& path, const engine::Image& image, std::string& error) {

@@ -2,6 +2,7 @@
 // engine::Platform on SDL2 (with SDL_image, SDL_ttf, SDL_mixer), windowed or headless.
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 
@@ -41,6 +42,7 @@ public:
     void sleep_ms(int ms) override;
 
 private:
+    std::thread::id game_thread_ = std::this_thread::get_id();
     explicit SdlPlatform(bool headless) : headless_(headless) {}
     bool start(const PlatformOptions& options, std::string& error);
     engine::Vec2 window_to_stage(float wx, float wy) const;
