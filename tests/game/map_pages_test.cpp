@@ -166,6 +166,11 @@ TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].type, "SHOW_BONUS" + std::to_string(w));
         EXPECT_EQ(root->screen(), "level select") << "the bonus game plays over the map";
+        // None of the bonus games is on the root yet: the map comes back rather than a black screen.
+        ASSERT_EQ(root->child("_bonus" + std::string(w == 2 ? "2" : w == 1 ? "1_match3" : "3")), nullptr);
+        run_ms(1100);
+        EXPECT_FLOAT_EQ(root->fadder->alpha, 0);
+        EXPECT_NE(root->fadder->x, 0) << "the fader is off the stage";
     }
 }
 

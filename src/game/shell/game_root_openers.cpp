@@ -73,7 +73,11 @@ void game_root::open_game(const ScreenEvent& e, const std::string& target) {
     log_line("open " + target + ": round " + std::to_string(level_to_play));
     engine::Node* node = nullptr;
     auto* t = target_of<game_target>(*this, target, e.type, &node);
-    if (!t) return;
+    if (!t) {
+        // The screen was faded to black for the game; without it the player gets the map back.
+        fade_from_black();
+        return;
+    }
     node->alpha = 0;
     node->x = 0;
     node->y = 0;
@@ -92,6 +96,7 @@ void game_root::show_bonus4(const ScreenEvent& e) { open_game(e, "_bonus4"); }
 void game_root::show_bonus3_match3(const ScreenEvent& e) {
     if (!child("_bonus3")) {
         log_line("no target for " + e.type);
+        fade_from_black();
         return;
     }
     hide_logo();
