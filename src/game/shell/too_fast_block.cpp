@@ -24,7 +24,7 @@ too_fast_block::too_fast_block() {
     add_child(art::picture("block_panel", "panel"));
     hourglass = art::picture("block_hourglass", "hourglass", -118, 0);
     add_child(hourglass);
-    text = engine::make<engine::TextField>("Too fast! Take a breath...",
+    text = engine::make<engine::TextField>("Too fast!\nTake a breath...",
                                            art::text_format(art::TITLE_FONT, 28, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true),
                                            210, true);
     text->name = "text";
