@@ -13,7 +13,7 @@ namespace game {
 namespace {
 constexpr circle_path C1{{-76.85f, surprise_cups::PLACE_Y}, 75};
 constexpr circle_path C2{{72.15f, surprise_cups::PLACE_Y}, 75};
-constexpr float TITLE_Y = -172;
+constexpr float TITLE_Y = -160;
 constexpr float MARK_Y = -112;
 constexpr float CONTINUE_Y = 150;
 
