@@ -67,7 +67,7 @@ bool same_prop(const TweenTarget& a, Prop prop, const std::string& key) {
 }
 }  // namespace
 
-uint64_t Tweens::tween(const std::shared_ptr<Node>& node, TweenSpec params) {
+uint64_t Tweens::tween(const std::shared_ptr<Node>& node, TweenPlan params) {
     if (!node) return 0;
     auto a = std::make_shared<Active>();
     a->id = next_++;
@@ -79,7 +79,7 @@ uint64_t Tweens::tween(const std::shared_ptr<Node>& node, TweenSpec params) {
 }
 
 uint64_t Tweens::scale_to(Node* node, double scale, double seconds, Ease curve, std::function<void()> done) {
-    TweenSpec s;
+    TweenPlan s;
     s.seconds = seconds;
     s.curve = curve;
     s.targets = {to_scale_x(scale), to_scale_y(scale)};
@@ -97,7 +97,7 @@ uint64_t Tweens::along_circle(Node* node, Vec2 centre, double radius, double a0_
         n->x = float(centre.x + radius * std::cos(r));
         n->y = float(centre.y + radius * std::sin(r));
     };
-    TweenSpec s;
+    TweenPlan s;
     s.seconds = seconds;
     s.curve = curve;
     s.targets = {custom("along_circle", [a0_deg] { return a0_deg; }, place, a1_deg)};

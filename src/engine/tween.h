@@ -28,7 +28,7 @@ struct TweenTarget {
     std::function<void(double)> set;
 };
 
-struct TweenSpec {
+struct TweenPlan {
     double seconds = 1;
     double delay = 0;  // seconds
     Ease curve = Ease::ExpoOut;
@@ -62,8 +62,8 @@ class Tweens {
 public:
     explicit Tweens(Clock& clock) : clock_(clock) {}
     // Starts a tween of `node`; it holds the node alive until it ends or is replaced.
-    uint64_t tween(const std::shared_ptr<Node>& node, TweenSpec params);
-    uint64_t tween(Node* node, TweenSpec params) { return tween(node->shared_from_this(), std::move(params)); }
+    uint64_t tween(const std::shared_ptr<Node>& node, TweenPlan params);
+    uint64_t tween(Node* node, TweenPlan params) { return tween(node->shared_from_this(), std::move(params)); }
     // Convenience: scale both axes.
     uint64_t scale_to(Node* node, double scale, double seconds, Ease curve = Ease::ExpoOut, std::function<void()> done = {});
     // Moves the node along a circle of `radius` around `centre`, from angle a0 to a1 (degrees).
@@ -80,7 +80,7 @@ private:
     struct Active {
         uint64_t id;
         std::shared_ptr<Node> node;
-        TweenSpec params;
+        TweenPlan params;
         double start_ms;
         bool begun = false;
         std::vector<double> from;

@@ -15,8 +15,8 @@ struct EngineTween : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) rt.frame({});
     }
-    static TweenSpec tween_of(double seconds, std::vector<TweenTarget> t, Ease curve = Ease::Linear) {
-        TweenSpec s;
+    static TweenPlan tween_of(double seconds, std::vector<TweenTarget> t, Ease curve = Ease::Linear) {
+        TweenPlan s;
         s.seconds = seconds;
         s.curve = curve;
         s.targets = std::move(t);

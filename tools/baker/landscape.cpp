@@ -187,7 +187,7 @@ void castle_silhouette(cairo_t* cr, double cx, double base, double h, const Rgba
     }
 }
 
-void winding_path(const Canvas& cv, const PathSpec& p, const Rgba& near_c, const Rgba& far_c, const Rgba& edge) {
+void winding_path(const Canvas& cv, const PathPlan& p, const Rgba& near_c, const Rgba& far_c, const Rgba& edge) {
     cairo_t* cr = cv.cr();
     std::vector<std::pair<double, double>> left, right, mid;
     const int n = 120;

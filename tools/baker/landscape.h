@@ -38,12 +38,12 @@ void castle_silhouette(cairo_t* cr, double cx, double base, double h, const Rgba
 // A winding path on the ground: from the bottom edge (wide) to a far point (narrow). The centre
 // swings side to side less and less with distance; edges are offset sideways, as a flat road
 // seen in perspective, so it never folds over itself.
-struct PathSpec {
+struct PathPlan {
     double near_x, near_y, far_x, far_y;
     double near_w, far_w;
     double swing, turns, phase;
 };
-void winding_path(const Canvas& cv, const PathSpec& p, const Rgba& near_c, const Rgba& far_c, const Rgba& edge);
+void winding_path(const Canvas& cv, const PathPlan& p, const Rgba& near_c, const Rgba& far_c, const Rgba& edge);
 // Fireflies: small glowing dots with halos.
 void fireflies(const Canvas& cv, double x, double y, double w, double h, int count, const Rgba& c, uint64_t seed);
 // A grassy mound with flowers, as foreground framing.

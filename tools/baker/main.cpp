@@ -78,19 +78,19 @@ int main(int argc, char** argv) {
         EmojiBook emoji;
         emoji.load(opt.manifests + "/emoji.json", opt.emoji);
         SceneLibrary scenes;
-        if (scenes.load(opt.manifests + "/scenes", opt.emoji)) scenes.add_specs(art);
+        if (scenes.load(opt.manifests + "/scenes", opt.emoji)) scenes.add_recipes(art);
         PainterTable painters = all_painters();
         add_scene_painters(painters, scenes);
 
         struct Task {
-            const Spec* spec;
+            const Recipe* recipe;
             int frame;
             std::string name;
             double cost;
         };
         std::vector<Task> tasks;
         std::vector<Sequence> sequences;
-        for (const Spec& s : art.pictures) {
+        for (const Recipe& s : art.pictures) {
             if (!painters.count(s.kind))
                 throw std::runtime_error(art.palette.source + ": picture \"" + s.name + "\" has unknown kind \"" +
                                          s.kind + "\"");
@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
                 for (size_t k; (k = next++) < order.size();) {
                     const Task& task = tasks[order[k]];
                     try {
-                        Job job{*task.spec, emoji, task.frame};
+                        Job job{*task.recipe, emoji, task.frame};
                         const auto t0 = std::chrono::steady_clock::now();
-                        Art drawn = painters.at(task.spec->kind)(job);
-                        drawn.trim = task.spec->trim;
+                        Art drawn = painters.at(task.recipe->kind)(job);
+                        drawn.trim = task.recipe->trim;
                         baked[order[k]] = crop(task.name, std::move(drawn));
                         if (opt.times) {
                             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -22,31 +22,31 @@ Rgba Palette::operator()(const std::string& name) const {
     return it->second;
 }
 
-std::string Spec::str(const std::string& key) const {
+std::string Recipe::str(const std::string& key) const {
     if (!params.contains(key) || !params[key].is_string())
         throw err(palette->source, "picture \"" + name + "\" wants a string \"" + key + "\"");
     return params[key].get<std::string>();
 }
 
-double Spec::num(const std::string& key) const {
+double Recipe::num(const std::string& key) const {
     if (!params.contains(key) || !params[key].is_number())
         throw err(palette->source, "picture \"" + name + "\" wants a number \"" + key + "\"");
     return params[key].get<double>();
 }
 
-double Spec::num(const std::string& key, double fallback) const {
+double Recipe::num(const std::string& key, double fallback) const {
     if (!params.contains(key)) return fallback;
     return num(key);
 }
 
-Rgba Spec::colour(const std::string& key) const { return (*palette)(str(key)); }
+Rgba Recipe::colour(const std::string& key) const { return (*palette)(str(key)); }
 
 namespace {
 
-Spec read_spec(const std::string& path, const std::string& name, const nlohmann::json& v, bool sequence) {
+Recipe read_recipe(const std::string& path, const std::string& name, const nlohmann::json& v, bool sequence) {
     const std::string what = "picture \"" + name + "\"";
     if (!v.is_object()) throw err(path, what + " is not an object");
-    Spec s;
+    Recipe s;
     s.name = name;
     s.params = v;
     if (!v.contains("kind") || !v["kind"].is_string()) throw err(path, what + " wants a string \"kind\"");
@@ -106,7 +106,7 @@ void load_shell_art(const std::string& path, ShellArt& art) {
         if (!j.contains(group)) continue;
         if (!j[group].is_object()) throw err(path, std::string("\"") + group + "\" is not an object");
         for (auto& [name, v] : j[group].items()) {
-            art.pictures.push_back(read_spec(path, name, v, std::string(group) == "sequences"));
+            art.pictures.push_back(read_recipe(path, name, v, std::string(group) == "sequences"));
             art.pictures.back().palette = &art.palette;
         }
     }

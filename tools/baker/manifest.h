@@ -22,7 +22,7 @@ private:
     std::map<std::string, Rgba> colours_;
 };
 
-struct Spec {
+struct Recipe {
     std::string name;
     std::string kind;
     double w = 0, h = 0;
@@ -40,13 +40,13 @@ struct Spec {
     Rgba colour(const std::string& key) const;
 };
 
-// Specs point at the palette, so the whole thing stays where it was loaded.
+// Recipes point at the palette, so the whole thing stays where it was loaded.
 struct ShellArt {
     ShellArt() = default;
     ShellArt(const ShellArt&) = delete;
     ShellArt& operator=(const ShellArt&) = delete;
     Palette palette;
-    std::vector<Spec> pictures;  // singles and sequences, in manifest order
+    std::vector<Recipe> pictures;  // singles and sequences, in manifest order
 };
 
 void load_shell_art(const std::string& path, ShellArt& art);

@@ -93,7 +93,7 @@ void wave_mark(cairo_t* cr, double x, double y, double size) {
 }
 
 Art map_backdrop(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
@@ -198,7 +198,7 @@ Art map_backdrop(const Job& job) {
 }
 
 Art calm_twilight(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double w = s.w, h = s.h;
@@ -234,7 +234,7 @@ Art calm_twilight(const Job& job) {
 }
 
 Art calm_sunrise(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double w = s.w, h = s.h;

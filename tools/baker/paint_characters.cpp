@@ -61,7 +61,7 @@ void cloud_seat(const Canvas& cv, double cx, double base, double w, double h) {
 }
 
 Art guide(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const EmojiBook& e = job.emoji;
     const std::string name = s.str("emoji");
     // The lean is a shear about the waist line, so the figure stays seated on its cloud.
@@ -100,7 +100,7 @@ Art guide(const Job& job) {
 }
 
 Art mood(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 4);
     cairo_t* cr = cv.cr();
     const double r = std::min(s.w, s.h) / 2;
@@ -111,7 +111,7 @@ Art mood(const Job& job) {
 }
 
 Art emoji_glow(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 4);
     cairo_t* cr = cv.cr();
     const double r = std::min(s.w, s.h) / 2;

@@ -37,7 +37,7 @@ void gold_star(cairo_t* cr, double cx, double cy, double r, double angle, double
 }
 
 Art fx_star(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;
@@ -82,7 +82,7 @@ Art fx_star(const Job& job) {
 }
 
 Art fx_glow(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(true), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;
@@ -114,7 +114,7 @@ Art fx_glow(const Job& job) {
 }
 
 Art fx_money(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;
@@ -152,7 +152,7 @@ Art fx_money(const Job& job) {
 }
 
 Art fx_found(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;
@@ -177,7 +177,7 @@ Art fx_found(const Job& job) {
 }
 
 Art fx_twinkle(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(true), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;

@@ -38,7 +38,7 @@ void wood_grain(cairo_surface_t* s, double strength, double cell_x, double cell_
 }
 
 Art hud_bar(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 12);
     cairo_t* cr = cv.cr();
@@ -115,7 +115,7 @@ Art hud_bar(const Job& job) {
 }
 
 Art hud_slot(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 6);
     cairo_t* cr = cv.cr();
@@ -139,7 +139,7 @@ Art hud_slot(const Job& job) {
 }
 
 Art hud_icon(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 6);
     const double size = std::min(s.w, s.h) * 0.92;
     with_shadow(cv, [&](cairo_t* cr) { job.emoji.draw_centre(cr, s.str("emoji"), s.w / 2, s.h / 2, size); }, 0.6, 1.8,
@@ -148,7 +148,7 @@ Art hud_icon(const Job& job) {
 }
 
 Art mood_frame(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 8);
     const double r = std::min(s.w, s.h) / 2 - 1;
@@ -158,7 +158,7 @@ Art mood_frame(const Job& job) {
 }
 
 Art tooltip(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 12);
     const double w = s.w, h = s.h, r = h * 0.4, tip = 7;
@@ -200,7 +200,7 @@ Art tooltip(const Job& job) {
 
 // A shimmer sweeping once across a counter, left to right.
 Art fx_counting(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(), w = s.w, h = s.h;
@@ -236,7 +236,7 @@ Art fx_counting(const Job& job) {
 
 // A few tiny gold sparkles falling and fading.
 Art fx_falling(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(), w = s.w, h = s.h;
@@ -256,7 +256,7 @@ Art fx_falling(const Job& job) {
 
 // Light rays and sparkles bursting from a point; the loop's last frame meets its first.
 Art fx_unlock(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double t = job.t(true), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;

@@ -26,7 +26,7 @@ void tinted_emoji(const Canvas& cv, const EmojiBook& e, const std::string& name,
 }
 
 Art intro_night(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const EmojiBook& e = job.emoji;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
@@ -190,7 +190,7 @@ void old_map(const Canvas& cv, double cx, double cy, double w, double h, double 
 }
 
 Art intro_keys(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const EmojiBook& e = job.emoji;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
@@ -340,7 +340,7 @@ void pillar(cairo_t* cr, double cx, double base, double w, double h) {
 }
 
 Art intro_gate(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const EmojiBook& e = job.emoji;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();

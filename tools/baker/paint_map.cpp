@@ -242,7 +242,7 @@ void misty_forest(const Canvas& cv, const EmojiBook& e, double cx, double cy, do
 }
 
 Art map_island(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const std::string theme = s.str("theme");
     const IslandLook look = look_of(theme);
     Canvas cv(s.w, s.h, 18);
@@ -341,7 +341,7 @@ void keyhole(cairo_t* cr, double x, double y, double r) {
 }
 
 Art final_gate(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 18);
     cairo_t* cr = cv.cr();
     const double w = s.w, h = s.h, cx = w / 2;

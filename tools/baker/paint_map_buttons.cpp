@@ -13,14 +13,14 @@ namespace {
 const Rgba kWhite{1, 1, 1, 1};
 const Rgba kShadow = rgb(0x3a1c08);
 
-GlossColours gloss_of(const Spec& s) { return {s.colour("top"), s.colour("bottom"), s.colour("rim")}; }
+GlossColours gloss_of(const Recipe& s) { return {s.colour("top"), s.colour("bottom"), s.colour("rim")}; }
 
 MedalColours honey_medal(const Palette& p) {
     return {p("gold_light"), p("honey"), p("honey_deep").darker(0.1), rgb(0xfffdf6), rgb(0xf2dcae)};
 }
 
 Art level_stop(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 10);
     const double cx = s.w / 2, cy = s.h / 2, r = std::min(s.w, s.h) / 2 - 2;
@@ -35,7 +35,7 @@ Art level_stop(const Job& job) {
 }
 
 Art lock_badge(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 8);
     const double w = s.w, h = s.h, cx = w / 2;
@@ -81,7 +81,7 @@ Art lock_badge(const Job& job) {
 }
 
 Art mark_completed(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 8);
     const double cx = s.w / 2, cy = s.h / 2, r = std::min(s.w, s.h) / 2;
     // A white ring lifts the badge off the gold rim it sits on.
@@ -109,7 +109,7 @@ Art mark_completed(const Job& job) {
 }
 
 Art map_star(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 5);
     const double cx = s.w / 2, cy = s.h / 2 + 0.5, r = std::min(s.w, s.h) / 2;
@@ -141,7 +141,7 @@ Art map_star(const Job& job) {
 }
 
 Art restart_button(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 7);
     const double cx = s.w / 2, cy = s.h / 2, r = std::min(s.w, s.h) / 2;
     glossy_disc(cv, cx, cy, r, gloss_of(s));
@@ -172,7 +172,7 @@ Art restart_button(const Job& job) {
 }
 
 Art back_button(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 9);
     const double cx = s.w / 2, cy = s.h / 2, r = std::min(s.w, s.h) / 2;
     glossy_disc(cv, cx, cy, r, gloss_of(s));
@@ -197,7 +197,7 @@ Art back_button(const Job& job) {
 }
 
 Art bonus_stop(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 8);
     cairo_t* cr = cv.cr();
@@ -291,7 +291,7 @@ void key_crest(const Canvas& cv, const EmojiBook& e, const std::string& key, dou
 }
 
 Art final_panel(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 44);
     const double w = s.w, h = s.h;

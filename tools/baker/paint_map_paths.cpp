@@ -45,13 +45,13 @@ struct Layout {
     }
 };
 
-Pt read_pt(const Spec& s, const nlohmann::json& v) {
+Pt read_pt(const Recipe& s, const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         throw std::runtime_error("picture \"" + s.name + "\": a stop is [x, y] in stage units");
     return {v[0].get<double>(), v[1].get<double>()};
 }
 
-Layout layout_of(const Spec& s) {
+Layout layout_of(const Recipe& s) {
     Layout l;
     l.w = s.w;
     l.h = s.h;
@@ -353,7 +353,7 @@ std::vector<Decor> coast_trees(const Layout& l, const std::string& theme) {
 }
 
 Art map_path(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const std::string theme = s.str("theme");
     const Look look = look_of(theme);
     const Layout l = layout_of(s);

@@ -19,7 +19,7 @@ const Rgba kShadow = rgb(0x3a1c08);
 
 // A card table seen from above: a polished wooden rim round a green baize lit by a lamp.
 Art cups_table(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 22);
     const double w = s.w, h = s.h, r = 34, rim = 20;
@@ -84,7 +84,7 @@ Art cups_table(const Job& job) {
 // An upturned cup, drawn in the top `body` units of the picture so that its registration point
 // (the picture's centre) stands `s.h / 2 - body + ...` above the rim; see `rim_y`.
 Art cup(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 10);
     const double w = s.w, rim_y = s.num("rim_y"), top_y = rim_y - s.num("body");
@@ -160,7 +160,7 @@ Art cup(const Job& job) {
 }
 
 Art cup_shadow(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 8);
     // A little below the rim, so that it shows in front of the cup as well as to the sides.
     contact_shadow(cv, s.w / 2, s.num("rim_y") + 4, s.w * 0.44, s.num("ry", 14), 0.75);
@@ -168,7 +168,7 @@ Art cup_shadow(const Job& job) {
 }
 
 Art cup_ball(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 6);
     const double r = s.num("r"), cx = s.w / 2, cy = s.num("rim_y") - r;
     const Rgba c = s.colour("colour");
@@ -184,7 +184,7 @@ Art cup_ball(const Job& job) {
 
 // The left or right arrow of the bet: a gold disc with a white arrow, or the same pressed in.
 Art bet_arrow(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 8);
     const double r = std::min(s.w, s.h) / 2, cx = s.w / 2, cy = s.h / 2;
     const bool pressed = s.num("pressed", 0) > 0;
@@ -232,7 +232,7 @@ Art bet_arrow(const Job& job) {
 
 // A pill button pressed into the panel: no drop shadow, no gloss, shade under its top edge.
 Art pressed_pill(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 8);
     const GlossColours g{s.colour("top"), s.colour("bottom"), s.colour("rim")};
     cairo_t* cr = cv.cr();
@@ -249,7 +249,7 @@ Art pressed_pill(const Job& job) {
 
 // A band for the result of a pick, with a round Fluent face at its left end.
 Art reward_banner(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 14);
     const double w = s.w, h = s.h, medal_r = h * 0.62, band_h = h * 0.74, band_y = (h - band_h) / 2;
@@ -289,7 +289,7 @@ void bulb(cairo_t* cr, double x, double y, double r, const Rgba& c) {
 // The cabinet: a plum body in gold trim, a marquee of bulbs over the title, and the dark recess
 // of the reel's window at `window` (x, y, w, h from the body's top-left).
 Art slot_cabinet(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 22);
     const double w = s.w, h = s.h, r = 30;
@@ -387,7 +387,7 @@ Art slot_cabinet(const Job& job) {
 
 // The curved glass over the reel: shade at the top and bottom, a streak of light.
 Art slot_glass(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     cairo_rectangle(cr, 0, 0, s.w, s.h);
@@ -403,7 +403,7 @@ Art slot_glass(const Job& job) {
 
 // One card of the reel: ivory, with a fine rule where it meets the next.
 Art slot_cell(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
@@ -423,7 +423,7 @@ Art slot_cell(const Job& job) {
 
 // A money prize: coins, notes and bags, more of them for more money.
 Art slot_money(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 8);
     const int bags = int(s.num("bags", 0)), coins = int(s.num("coins", 0)), notes = int(s.num("notes", 0));
     const double w = s.w, h = s.h, bottom = h * 0.95;

@@ -125,7 +125,7 @@ void forest_floor(const SceneBrush& b, double ground, const std::vector<double>&
 struct PathPoint {
     double x, y, half;
 };
-PathPoint path_at(const PathSpec& p, double d) {
+PathPoint path_at(const PathPlan& p, double d) {
     const double depth = 1 - std::pow(1 - d, 1.7);
     return {p.near_x + (p.far_x - p.near_x) * depth + p.swing * (1 - depth) * std::sin(d * p.turns * 2 * kPi + p.phase),
             p.near_y + (p.far_y - p.near_y) * depth, (p.far_w + (p.near_w - p.far_w) * std::pow(1 - depth, 1.4)) / 2};
@@ -135,13 +135,13 @@ void forest_path(const SceneBrush& b) {
     const Canvas& cv = b.cv;
     cairo_t* cr = cv.cr();
     auto p = b.nums("path", 9);
-    const PathSpec spec{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]};
-    winding_path(cv, spec, rgb(0x8a6c4a), rgb(0xcfc8a6), rgb(0x2a3a18, 0.5));
+    const PathPlan recipe{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]};
+    winding_path(cv, recipe, rgb(0x8a6c4a), rgb(0xcfc8a6), rgb(0x2a3a18, 0.5));
     Rng rng(b.seed() + 7);
     // Trodden earth: grit, then pebbles and a few leaves, all smaller with distance.
     for (int i = 0; i < 700; ++i) {
         const double d = std::pow(rng.uniform(), 1.3);
-        const PathPoint q = path_at(spec, d);
+        const PathPoint q = path_at(recipe, d);
         const double k = 1 - d, x = q.x + rng.range(-0.92, 0.92) * q.half, y = q.y + rng.range(-3, 3) * k;
         cairo_arc(cr, x, y, 0.3 + k * rng.range(0.3, 1.1), 0, 2 * kPi);
         set_colour(cr, rng.uniform() < 0.55 ? rgb(0x4a3620, 0.35) : rgb(0xf4ead0, 0.3));
@@ -149,7 +149,7 @@ void forest_path(const SceneBrush& b) {
     }
     for (int i = 0; i < 60; ++i) {
         const double d = std::pow(rng.uniform(), 1.2);
-        const PathPoint q = path_at(spec, d);
+        const PathPoint q = path_at(recipe, d);
         const double k = 1 - d, x = q.x + rng.range(-0.85, 0.85) * q.half, y = q.y, r = 0.8 + k * rng.range(1.5, 4.5);
         contact_shadow(cv, x + r * 0.2, y + r * 0.35, r * 1.2, r * 0.5, 0.35);
         ellipse(cr, x, y, r, r * 0.62);
@@ -159,7 +159,7 @@ void forest_path(const SceneBrush& b) {
     const Rgba leaves[] = {rgb(0xc8742a), rgb(0xa8501e), rgb(0xd8a040)};
     for (int i = 0; i < 40; ++i) {
         const double d = rng.uniform() * 0.8;
-        const PathPoint q = path_at(spec, d);
+        const PathPoint q = path_at(recipe, d);
         const double k = 1 - d, s = 1.5 + k * 4;
         cairo_save(cr);
         cairo_translate(cr, q.x + rng.range(-0.9, 0.9) * q.half, q.y);
@@ -172,7 +172,7 @@ void forest_path(const SceneBrush& b) {
     }
     // Grass leaning in over both verges.
     for (double d = 0; d < 0.97; d += 0.012) {
-        const PathPoint q = path_at(spec, d);
+        const PathPoint q = path_at(recipe, d);
         const double k = 1 - d, h = 2 + k * 10;
         for (int side : {-1, 1})
             grass_row(cr, q.x + side * q.half - h * 0.6, q.x + side * q.half + h * 0.3 * side, q.y, h, rgb(0x2e5220),

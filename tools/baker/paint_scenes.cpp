@@ -111,13 +111,13 @@ struct ItemRef {
 };
 
 ItemRef item_of(const SceneLibrary& lib, const Job& job) {
-    const Scene& s = lib.scene(job.spec.params.at("scene").get<std::string>());
-    const Round& r = round_of(s, job.spec.params.at("round").get<int>());
-    return {s, r, r.items.at(job.spec.params.at("item").get<size_t>())};
+    const Scene& s = lib.scene(job.recipe.params.at("scene").get<std::string>());
+    const Round& r = round_of(s, job.recipe.params.at("round").get<int>());
+    return {s, r, r.items.at(job.recipe.params.at("item").get<size_t>())};
 }
 
 Art cursor_flashlight(const Job& job, const SceneLibrary& lib) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     Placed torch;
     torch.emoji = &lib.emoji("1f526");
@@ -200,21 +200,21 @@ void SceneBrush::decor(const std::string& layer) const {
 void add_scene_painters(PainterTable& t, const SceneLibrary& lib) {
     const SceneLibrary* L = &lib;
     t["scene_backdrop"] = [L](const Job& job) {
-        const Scene& s = L->scene(job.spec.params.at("scene").get<std::string>());
+        const Scene& s = L->scene(job.recipe.params.at("scene").get<std::string>());
         Art a;
         a.surf = L->day_backdrop(s, paint_day);
         a.origin = Origin::TopLeft;
         return a;
     };
     t["scene_night"] = [L](const Job& job) {
-        return paint_night(*L, L->scene(job.spec.params.at("scene").get<std::string>()));
+        return paint_night(*L, L->scene(job.recipe.params.at("scene").get<std::string>()));
     };
     t["scene_item"] = [L](const Job& job) {
         ItemRef ref = item_of(*L, job);
         ObjectLook look{&ref.scene.light};
         return render_object(ref.item.obj, look).finish(Origin::Centre);
     };
-    t["scene_inv"] = [L](const Job& job) { return inventory_picture(item_of(*L, job).item.obj, job.spec.w); };
+    t["scene_inv"] = [L](const Job& job) { return inventory_picture(item_of(*L, job).item.obj, job.recipe.w); };
     // The game's mc_flashlight_cursor fills around the hole in this same colour at its twice-laid
     // alpha (1 - 0.07 * 0.07); the two change together.
     t["flashlight_dark"] = [](const Job&) { return flashlight_dark(85, 40, 4, rgb(0x03050c, 0.93)); };

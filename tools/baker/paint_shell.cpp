@@ -13,7 +13,7 @@ namespace {
 const Rgba kWhite{1, 1, 1, 1};
 
 Art loader_backdrop(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double w = s.w, h = s.h;
@@ -109,7 +109,7 @@ void gold_text(const Canvas& cv, const char* font, double size, const std::strin
 }
 
 Art studio_logo(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 16);
     const double w = s.w, h = s.h;
     fern_lantern_mark(cv, h * 0.42, h * 0.5, h * 0.9);
@@ -146,7 +146,7 @@ Art studio_logo(const Job& job) {
 }
 
 Art studio_badge(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 8);
     const double w = s.w, h = s.h;
@@ -182,7 +182,7 @@ Art studio_badge(const Job& job) {
 }
 
 Art title_logo(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 20);
     const double w = s.w, h = s.h;
     cairo_t* cr = cv.cr();
@@ -223,7 +223,7 @@ Art title_logo(const Job& job) {
 }
 
 Art title_backdrop(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const double w = s.w, h = s.h;
@@ -287,7 +287,7 @@ Art title_backdrop(const Job& job) {
 }
 
 Art title_hero(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const EmojiBook& e = job.emoji;
     Canvas cv(s.w, s.h, 10);
     cairo_t* cr = cv.cr();

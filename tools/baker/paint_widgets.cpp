@@ -11,10 +11,10 @@ namespace {
 
 const Rgba kWhite{1, 1, 1, 1};
 
-GlossColours gloss_of(const Spec& s) { return {s.colour("top"), s.colour("bottom"), s.colour("rim")}; }
+GlossColours gloss_of(const Recipe& s) { return {s.colour("top"), s.colour("bottom"), s.colour("rim")}; }
 
 Art button(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 12);
     glossy_pill(cv, 0, 0, s.w, s.h, gloss_of(s));
     return cv.finish(s.origin);
@@ -25,7 +25,7 @@ PanelColours panel_colours(const Palette& p) {
 }
 
 Art panel(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 20);
     parchment_panel(cv, 0, 0, s.w, s.h, s.num("radius", 26), panel_colours(p),
@@ -49,7 +49,7 @@ Art panel(const Job& job) {
 }
 
 Art ribbon(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 14);
     const double w = s.w, h = s.h;
@@ -150,7 +150,7 @@ Art ribbon(const Job& job) {
 }
 
 Art input_field(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 8);
     cairo_t* cr = cv.cr();
@@ -257,7 +257,7 @@ void icon_glyph(cairo_t* cr, const std::string& icon) {
 }
 
 Art round_icon(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 8);
     const double r = std::min(s.w, s.h) / 2;
     glossy_disc(cv, s.w / 2, s.h / 2, r, gloss_of(s));
@@ -277,7 +277,7 @@ Art round_icon(const Job& job) {
 }
 
 Art block_panel(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 22);
     const double r = 24;
@@ -316,7 +316,7 @@ Art block_panel(const Job& job) {
 
 // The pointer is drawn at one pixel per unit, its tip one pixel in from the corner.
 Art cursor(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 0, s.scale);
     auto arrow = [&](cairo_t* cr) {
@@ -351,7 +351,7 @@ Art cursor(const Job& job) {
 }
 
 Art bar_back(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 6);
     cairo_t* cr = cv.cr();
@@ -379,7 +379,7 @@ Art bar_back(const Job& job) {
 }
 
 Art bar_fill(const Job& job) {
-    const Spec& s = job.spec;
+    const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();

@@ -1,5 +1,5 @@
 #pragma once
-// Every painter draws one picture (or one frame of a sequence) from its Spec.
+// Every painter draws one picture (or one frame of a sequence) from its Recipe.
 #include <functional>
 #include <map>
 #include <string>
@@ -11,14 +11,14 @@
 namespace baker {
 
 struct Job {
-    const Spec& spec;
+    const Recipe& recipe;
     const EmojiBook& emoji;
     int frame = 0;  // 0-based frame of a sequence
-    const Palette& pal() const { return *spec.palette; }
+    const Palette& pal() const { return *recipe.palette; }
     // Animation time of this frame in 0..1; `loop` spreads frames over [0,1) so the last meets the first.
     double t(bool loop = false) const {
-        if (spec.frames <= 1) return 0;
-        return loop ? double(frame) / spec.frames : double(frame) / (spec.frames - 1);
+        if (recipe.frames <= 1) return 0;
+        return loop ? double(frame) / recipe.frames : double(frame) / (recipe.frames - 1);
     }
 };
 

@@ -367,10 +367,10 @@ bool SceneLibrary::load(const std::string& dir, const std::string& emoji_dir) {
     return true;
 }
 
-void SceneLibrary::add_specs(ShellArt& art) const {
+void SceneLibrary::add_recipes(ShellArt& art) const {
     auto add = [&](const std::string& name, const std::string& kind, double w, double h, Origin o,
                    nlohmann::json params) {
-        Spec s;
+        Recipe s;
         s.name = name;
         s.kind = kind;
         s.w = w;

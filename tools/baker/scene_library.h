@@ -89,8 +89,8 @@ public:
     // Returns false when there is no such folder (a bake without scenes); throws on any error.
     bool load(const std::string& dir, const std::string& emoji_dir);
 
-    // Adds the pictures to bake as specs of the scene painters' kinds.
-    void add_specs(ShellArt& art) const;
+    // Adds the pictures to bake as recipes of the scene painters' kinds.
+    void add_recipes(ShellArt& art) const;
     // Writes scenes.json, the runtime view of the rounds, into `out`.
     void write_runtime(const std::string& out) const;
 

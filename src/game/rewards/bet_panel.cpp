@@ -161,7 +161,7 @@ void bet_panel::on_play() {
     close_input();
     if (game_root* r = root()) r->play_sound("_sound_button");
     log_line("bet_panel: play for $" + plain_number(_money_earn) + " on a bet of $" + plain_number(_money_bet));
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(0)};
     s.on_complete = guarded(&bet_panel::hide_this);

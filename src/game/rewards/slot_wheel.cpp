@@ -171,7 +171,7 @@ void slot_wheel::spin() {
     engine::rt().clock.delay(100, [button] {
         auto b = button.lock();
         if (!b) return;
-        engine::TweenSpec s;
+        engine::TweenPlan s;
         s.seconds = 1;
         s.targets = {engine::to_scale_x(0.8), engine::to_scale_y(0.9), engine::to_alpha(0.7)};
         engine::rt().tweens.tween(b, std::move(s));
@@ -181,7 +181,7 @@ void slot_wheel::spin() {
 
 void slot_wheel::roll(int k) {
     log_line("slot_wheel: spin of " + std::to_string(12 + k) + " cells");
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = SPIN_SECONDS;
     s.curve = engine::Ease::QuadOut;
     s.targets = {engine::relative(engine::to_y(SPIN_BASE + slot_prizes::CELL * k))};
@@ -227,7 +227,7 @@ void slot_wheel::on_continue() {
 }
 
 void slot_wheel::after_on_continue() {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(0)};
     s.on_complete = guarded(&slot_wheel::hide_wheel);

@@ -140,13 +140,13 @@ void surprise_cups::init(const std::string& level, const std::string& module_nam
 }
 
 void surprise_cups::lift(engine::Node& cup, engine::Node& shadow, bool up, double delay, std::function<void()> done) {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = LIFT_SECONDS;
     s.delay = delay;
     s.curve = engine::Ease::QuadOut;
     s.targets = {engine::to_alpha(up ? 0 : 1), engine::relative(engine::to_x(up ? SHADOW_SLIDE : -SHADOW_SLIDE))};
     engine::rt().tweens.tween(&shadow, std::move(s));
-    engine::TweenSpec c;
+    engine::TweenPlan c;
     c.seconds = LIFT_SECONDS;
     c.delay = delay;
     c.curve = engine::Ease::QuadOut;
@@ -157,7 +157,7 @@ void surprise_cups::lift(engine::Node& cup, engine::Node& shadow, bool up, doubl
 
 void surprise_cups::shuffle(double money) {
     money_earned = money;
-    engine::TweenSpec heading;
+    engine::TweenPlan heading;
     heading.seconds = 0.5;
     heading.targets = {engine::to_alpha(1)};
     engine::rt().tweens.tween(title, std::move(heading));
@@ -260,7 +260,7 @@ void surprise_cups::o_mUp(engine::PointerEvent& e) {
 }
 
 void surprise_cups::show_result() {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(1)};
     if (picked_ == "cup2") {

@@ -227,7 +227,7 @@ void hidden_object_scene::show_intro_popup(scene_intro_popup& popup, bool first)
     popup.scale_x = popup.scale_y = 0;
     popup.x = beside ? game_root::POPUP_X_BESIDE_CHARACTER : game_root::POPUP_X;
     popup.y = POPUP_Y;
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.curve = engine::Ease::ElasticOut;
     s.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};
@@ -257,7 +257,7 @@ void hidden_object_scene::after_popup(scene_intro_popup* popup) {
     if (root && root->character) root->character->trgnise();
     if (root) root->play_sound("_sound_button");
     if (popup) {
-        engine::TweenSpec s;
+        engine::TweenPlan s;
         s.seconds = 1;
         s.targets = {engine::to_scale_x(0), engine::to_scale_y(0)};
         engine::rt().tweens.tween(popup, std::move(s));
@@ -325,7 +325,7 @@ bool hidden_object_scene::take_click(engine::PointerEvent& e, const std::array<b
 void hidden_object_scene::fade_out_item(engine::Node& item, remove_method remove) {
     std::weak_ptr<hidden_object_scene> weak = self();
     std::weak_ptr<engine::Node> weak_item = item.weak_from_this();
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 2;
     s.targets = {engine::to_alpha(0)};
     s.on_complete = [weak, weak_item, remove] {
@@ -345,7 +345,7 @@ void hidden_object_scene::play_found(scene_module* clip, const engine::Node& ite
 
 void hidden_object_scene::fade_entry(engine::Node* entry, double alpha, double seconds) {
     if (!entry) return;
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = seconds;
     s.targets = {engine::to_alpha(alpha)};
     engine::rt().tweens.tween(entry, std::move(s));

@@ -131,7 +131,7 @@ void hint_button_specific::fire_hint(engine::PointerEvent&) {
     popup->x = local_to_stage({0, 0}).x;
     popup->y = POPUP_Y;
     std::weak_ptr<engine::Node> weak = weak_from_this();
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(1)};
     s.on_complete = [weak] {
@@ -144,7 +144,7 @@ void hint_button_specific::hide_mc_hint_specific_popup() {
     game_root* r = root();
     if (!r || !r->mc_hint_specific_popup) return;
     std::weak_ptr<engine::Node> weak = weak_from_this();
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.delay = 2;
     s.targets = {engine::to_alpha(0)};

@@ -249,7 +249,7 @@ void level_score_popup::earn_money_and_stars() {
     art::centre_text(*counter_rank, 22, RANK_Y - 1);
     _dispatcher.send(ScreenEvent(ScreenEvent::UPDATE_RANK, {{"rank", r->get_current_rank()}}));
 
-    engine::TweenSpec fade;
+    engine::TweenPlan fade;
     fade.seconds = 1;
     fade.targets = {engine::to_alpha(1)};
     engine::rt().tweens.tween(btn_continue, std::move(fade));

@@ -230,7 +230,7 @@ void game_root::start() {
 void game_root::fade_to_black(std::function<void()> then) {
     fadder->alpha = 0;
     fadder->x = 0;
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(1)};
     s.on_complete = std::move(then);
@@ -238,7 +238,7 @@ void game_root::fade_to_black(std::function<void()> then) {
 }
 
 void game_root::fade_from_black(double seconds) {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = seconds;
     s.targets = {engine::to_alpha(0)};
     s.on_complete = guarded([](game_root& r) { r.hide_fadder(); });

@@ -14,7 +14,7 @@ namespace game {
 namespace {
 void tween(engine::Node& n, double seconds, std::vector<engine::TweenTarget> targets, engine::Ease curve = engine::Ease::ExpoOut,
            std::function<void()> done = {}) {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = seconds;
     s.curve = curve;
     s.targets = std::move(targets);
@@ -74,7 +74,7 @@ void game_root::on_okay_dsa(engine::PointerEvent&) {
         if (error_fade_) engine::rt().tweens.kill(error_fade_);
         error_fade_ = 0;
         tween(err, 1, {engine::to_alpha(1)}, engine::Ease::ExpoOut, guarded([](game_root& r) {
-                  engine::TweenSpec out;
+                  engine::TweenPlan out;
                   out.seconds = 1;
                   out.delay = 0.5;
                   out.targets = {engine::to_alpha(0)};

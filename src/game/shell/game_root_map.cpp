@@ -19,7 +19,7 @@ constexpr float BACK_Y = 104;
 constexpr double FINAL_ANIMATION_DELAY_MS = 300;
 
 void grow_elastic(engine::Node& n) {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.curve = engine::Ease::ElasticOut;
     s.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};

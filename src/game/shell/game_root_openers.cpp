@@ -16,7 +16,7 @@ std::string text_of(const ScreenEvent& e, const char* key) {
 }
 
 void grow(engine::Node& n, double delay) {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.delay = delay;
     s.curve = engine::Ease::ElasticOut;
@@ -82,7 +82,7 @@ void game_root::open_game(const ScreenEvent& e, const std::string& target) {
     node->x = 0;
     node->y = 0;
     t->init();
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(1)};
     engine::rt().tweens.tween(node, std::move(s));
@@ -109,7 +109,7 @@ void game_root::too_fast(const ScreenEvent& e) {
     bool show = e.parameter.is_object() && e.parameter.contains("show") && e.parameter["show"].is_boolean() &&
                 e.parameter["show"].get<bool>();
     log_line(std::string("too_fast: ") + (show ? "block" : "release"));
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     if (show) {
         block_animation->alpha = 0;

@@ -120,7 +120,7 @@ void game_root::show_walkthrough(const std::string& what) {
     popup->alpha = 0;
     popup->x = px;
     popup->y = py;
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(1)};
     engine::rt().tweens.tween(popup, std::move(s));

@@ -24,7 +24,7 @@ std::string guide_character::entrance() const {
 }
 
 void guide_character::pojavise() {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = 2;
     cha->alpha = 0;
     cha->y = 0;
@@ -39,7 +39,7 @@ void guide_character::pojavise() {
 }
 
 void guide_character::trgnise() {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     if (entrance() == "center") {
         s.seconds = 1;
         s.targets = {engine::to_alpha(0)};

@@ -94,7 +94,7 @@ void hud_text::pop() {
     };
     pop_scale_ = POP_FROM;
     place();
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = POP_SECONDS;
     s.curve = engine::Ease::ElasticOut;
     s.targets = {engine::custom("pop", get, set, 1)};

@@ -28,7 +28,7 @@ constexpr caption_span CAPTIONS[] = {
 
 void fade_in(const std::shared_ptr<engine::Node>& n, double seconds) {
     n->alpha = 0;
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = seconds;
     s.curve = engine::Ease::QuadOut;
     s.targets = {engine::to_alpha(1)};
@@ -43,7 +43,7 @@ std::shared_ptr<engine::Node> make_scene(const char* picture, int index) {
     holder->y = art::STAGE_H / 2;
     holder->add_child(art::picture(picture, "picture", -art::STAGE_W / 2, -art::STAGE_H / 2));
     fade_in(holder, 1.0);
-    engine::TweenSpec zoom;
+    engine::TweenPlan zoom;
     zoom.seconds = 6;
     zoom.curve = engine::Ease::Linear;
     zoom.targets = {engine::to_scale_x(1.07), engine::to_scale_y(1.07)};

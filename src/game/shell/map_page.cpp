@@ -86,7 +86,7 @@ void map_page::place(engine::Node& page, float to_x) {
 }
 
 void map_page::slide(engine::Node& page, float to_x) {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = SLIDE_SECONDS;
     s.targets = {engine::to_x(to_x)};
     engine::rt().tweens.tween(&page, std::move(s));

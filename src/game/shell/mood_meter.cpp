@@ -74,7 +74,7 @@ void mood_meter::on_face_over(engine::PointerEvent&) { fade_label(1); }
 void mood_meter::on_face_out(engine::PointerEvent&) { fade_label(0); }
 
 void mood_meter::fade_label(double to) {
-    engine::TweenSpec s;
+    engine::TweenPlan s;
     s.seconds = LABEL_FADE_SECONDS;
     s.targets = {engine::to_alpha(to)};
     engine::rt().tweens.tween(mood_label, std::move(s));

@@ -43,13 +43,13 @@ void notification_strip::show(const std::string& text) {
     if (slide_out_) tw.kill(slide_out_);
     slide_out_ = 0;
     std::weak_ptr<Node> weak = weak_from_this();
-    engine::TweenSpec in;
+    engine::TweenPlan in;
     in.seconds = 1;
     in.targets = {engine::to_y(SHOWN_Y)};
     in.on_complete = [weak] {
         auto self = std::static_pointer_cast<notification_strip>(weak.lock());
         if (!self) return;
-        engine::TweenSpec out;
+        engine::TweenPlan out;
         out.seconds = 1;
         out.delay = HOLD_SECONDS;
         out.targets = {engine::to_y(PARKED_Y)};

@@ -47,7 +47,7 @@ void too_fast_block::spin() {
             return;
         }
         self->hourglass->rotation = std::fmod(self->hourglass->rotation, 360.0f);
-        engine::TweenSpec s;
+        engine::TweenPlan s;
         s.seconds = 1.2;
         s.curve = engine::Ease::BackInOut;
         engine::TweenTarget t = engine::to_rotation(180);

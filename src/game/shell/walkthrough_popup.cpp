@@ -76,7 +76,7 @@ void walkthrough_popup::pulse() {
             self->ring->alpha = 1;
             return;
         }
-        engine::TweenSpec s;
+        engine::TweenPlan s;
         s.seconds = 0.7;
         s.curve = engine::Ease::QuadOut;
         s.targets = {engine::to_alpha(fade ? 0.25 : 1)};
