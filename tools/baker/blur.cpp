@@ -101,6 +101,17 @@ PixelRect reach(cairo_surface_t* s, int radius) {
     int x1 = std::min(w, b.x + b.w + g), y1 = std::min(h, b.y + b.h + g);
     return {x0, y0, x1 - x0, y1 - y0};
 }
+// The region's bytes, four to a pixel, box-blurred channel by channel.
+std::vector<uint32_t> blurred_bytes(const unsigned char* px, int w, int h, int stride, int radius) {
+    std::vector<uint32_t> plane(size_t(w) * size_t(h) * 4);
+    uint32_t* p = plane.data();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(stride);
+        for (int i = 0; i < w * 4; ++i) *p++ = row[i];
+    }
+    blur_plane<4>(plane, w, h, radius);
+    return plane;
+}
 }  // namespace
 
 void blur_argb(cairo_surface_t* s, int radius) {
@@ -110,13 +121,8 @@ void blur_argb(cairo_surface_t* s, int radius) {
     const int w = r.w, h = r.h;
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* px = cairo_image_surface_get_data(s) + size_t(r.y) * size_t(stride) + size_t(r.x) * 4;
-    std::vector<uint32_t> plane(size_t(w) * size_t(h) * 4);
+    std::vector<uint32_t> plane = blurred_bytes(px, w, h, stride, radius);
     uint32_t* p = plane.data();
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = px + size_t(y) * size_t(stride);
-        for (int i = 0; i < w * 4; ++i) *p++ = row[i];
-    }
-    blur_plane<4>(plane, w, h, radius);
     // Byte i of a pixel sits at the same place in memory on both sides, so channels map back
     // one to one; alpha is the highest byte of the native word.
     const int ai = (reinterpret_cast<const uint8_t*>(&kAlphaProbe)[3] == 0xff) ? 3 : 0;
@@ -168,13 +174,8 @@ void sharpen(cairo_surface_t* s, int radius, double amount) {
     const int w = r.w, h = r.h;
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* px = cairo_image_surface_get_data(s) + size_t(r.y) * size_t(stride) + size_t(r.x) * 4;
-    std::vector<uint32_t> plane(size_t(w) * size_t(h) * 4);
+    std::vector<uint32_t> plane = blurred_bytes(px, w, h, stride, radius);
     uint32_t* p = plane.data();
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = px + size_t(y) * size_t(stride);
-        for (int i = 0; i < w * 4; ++i) *p++ = row[i];
-    }
-    blur_plane<4>(plane, w, h, radius);
     const int ai = (reinterpret_cast<const uint8_t*>(&kAlphaProbe)[3] == 0xff) ? 3 : 0;
     const int k = int(std::lround(amount * 256));
     p = plane.data();
