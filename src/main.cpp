@@ -7,7 +7,7 @@
 
 #include "automation/script_driver.h"
 #include "engine/runtime.h"
-#include "game/game.h"
+#include "game/root/game.h"
 #include "platform/platform_factory.h"
 
 namespace {

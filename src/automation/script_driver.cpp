@@ -11,7 +11,7 @@
 #include "automation/node_probe.h"
 #include "engine/display.h"
 #include "engine/runtime.h"
-#include "game/game.h"
+#include "game/root/game.h"
 
 namespace automation {
 

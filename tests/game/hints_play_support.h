@@ -9,8 +9,8 @@
 #include "game/scenes/flashlight_hint_clip.h"
 #include "game/scenes/level_score_popup.h"
 #include "game/scenes/walkthrough_client.h"
-#include "game/shell/top_gui.h"
-#include "game/shell/walkthrough_popup.h"
+#include "game/ui/top_gui.h"
+#include "game/ui/walkthrough_popup.h"
 #include "shell_test_support.h"
 
 namespace playtest {

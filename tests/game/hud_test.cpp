@@ -2,9 +2,9 @@
 // mood meter and its label, and the layout across the top of the stage.
 #include <cmath>
 
-#include "game/shell/hud_counter.h"
-#include "game/shell/mood_meter.h"
-#include "game/shell/top_gui.h"
+#include "game/ui/hud_counter.h"
+#include "game/ui/mood_meter.h"
+#include "game/ui/top_gui.h"
 #include "shell_test_support.h"
 
 namespace shelltest {

@@ -10,10 +10,10 @@
 #include "game/graph/bonus_select.h"
 #include "game/graph/level_select.h"
 #include "game/graph/world_select.h"
-#include "game/shell/map_final_bonus_popup.h"
-#include "game/shell/map_page.h"
-#include "game/shell/notification_strip.h"
-#include "game/shell/top_gui.h"
+#include "game/graph/map_final_bonus_popup.h"
+#include "game/graph/map_page.h"
+#include "game/ui/notification_strip.h"
+#include "game/ui/top_gui.h"
 #include "shell_test_support.h"
 
 namespace shelltest {

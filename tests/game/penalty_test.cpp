@@ -1,7 +1,7 @@
 // The too-fast-click penalty: missed clicks counted, judged in groups of three, the 5 s block
 // with the level timer running on, and the seconds counter stopped by TOO_FAST_SCREEN_TIMER.
 #include "game/scenes/mc_mistakes_panel.h"
-#include "game/shell/too_fast_block.h"
+#include "game/scenes/too_fast_block.h"
 #include "hints_play_support.h"
 
 namespace playtest {

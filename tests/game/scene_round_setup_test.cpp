@@ -6,7 +6,7 @@
 
 #include "game/scenes/level_score_popup.h"
 #include "game/scenes/mc_mistakes_panel.h"
-#include "game/shell/too_fast_block.h"
+#include "game/scenes/too_fast_block.h"
 #include "scene_test_support.h"
 
 namespace {

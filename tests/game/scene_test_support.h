@@ -16,8 +16,8 @@
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/hidden_object_scene_popup.h"
 #include "game/scenes/scene_module.h"
-#include "game/shell/effect_clip.h"
-#include "game/shell/guide_character.h"
+#include "game/ui/effect_clip.h"
+#include "game/ui/guide_character.h"
 #include "shell_test_support.h"
 
 namespace scenetest {

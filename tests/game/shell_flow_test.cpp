@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <regex>
 
-#include "game/shell/guide_character.h"
-#include "game/shell/intro_popup.h"
-#include "game/shell/loader_bar.h"
-#include "game/shell/mood_popup.h"
-#include "game/shell/popup_name_entry.h"
+#include "game/ui/guide_character.h"
+#include "game/ui/intro_popup.h"
+#include "game/ui/loader_bar.h"
+#include "game/ui/mood_popup.h"
+#include "game/ui/popup_name_entry.h"
 #include "shell_test_support.h"
 
 namespace shelltest {

@@ -3,11 +3,11 @@
 #include <set>
 
 #include "game/scenes/level_score_popup.h"
-#include "game/shell/effect_clip.h"
-#include "game/shell/guide_character.h"
-#include "game/shell/notification_strip.h"
+#include "game/ui/effect_clip.h"
+#include "game/ui/guide_character.h"
+#include "game/ui/notification_strip.h"
 #include "game/shell/opener_targets.h"
-#include "game/shell/too_fast_block.h"
+#include "game/scenes/too_fast_block.h"
 #include "shell_test_support.h"
 
 namespace shelltest {

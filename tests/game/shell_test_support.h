@@ -11,8 +11,8 @@
 #include "engine/runtime.h"
 #include "game/events/global_dispatcher.h"
 #include "game/events/screen_event.h"
-#include "game/game.h"
-#include "game/shell/game_root.h"
+#include "game/root/game.h"
+#include "game/root/game_root.h"
 #include "platform/platform_factory.h"
 
 namespace shelltest {

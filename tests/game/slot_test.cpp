@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/rewards/slot_prizes.h"
-#include "game/shell/guide_character.h"
+#include "game/ui/guide_character.h"
 #include "reward_test_support.h"
 
 namespace {

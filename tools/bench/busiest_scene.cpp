@@ -14,14 +14,14 @@
 #include "bench/raw_sdl_replay.h"
 #include "bench/recording_platform.h"
 #include "engine/runtime.h"
-#include "game/game.h"
+#include "game/root/game.h"
 #include "game/graph/level_select.h"
 #include "game/scenes/flashlight_layer.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/hidden_object_scene_popup.h"
 #include "game/scenes/scene_manifest.h"
-#include "game/shell/game_root.h"
-#include "game/shell/label_button.h"
+#include "game/root/game_root.h"
+#include "game/ui/label_button.h"
 #include "platform/platform_factory.h"
 
 namespace bench {

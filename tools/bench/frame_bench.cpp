@@ -12,7 +12,7 @@
 
 #include "bench/busiest_scene.h"
 #include "engine/runtime.h"
-#include "game/game.h"
+#include "game/root/game.h"
 #include "platform/platform_factory.h"
 
 int main(int argc, char** argv) {

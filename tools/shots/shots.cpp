@@ -20,7 +20,7 @@
 #include "automation/node_probe.h"
 #include "engine/runtime.h"
 #include "game/events/screen_event.h"
-#include "game/game.h"
+#include "game/root/game.h"
 #include "game/graph/level_select.h"
 #include "game/graph/world_select.h"
 #include "game/rewards/slot_wheel.h"
@@ -30,10 +30,10 @@
 #include "game/scenes/level_score_popup.h"
 #include "game/scenes/scene_manifest.h"
 #include "game/scenes/scene_module.h"
-#include "game/shell/game_root.h"
-#include "game/shell/map_final_bonus_popup.h"
-#include "game/shell/top_gui.h"
-#include "game/shell/walkthrough_popup.h"
+#include "game/root/game_root.h"
+#include "game/graph/map_final_bonus_popup.h"
+#include "game/ui/top_gui.h"
+#include "game/ui/walkthrough_popup.h"
 #include "platform/platform_factory.h"
 
 namespace {

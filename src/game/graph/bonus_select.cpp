@@ -1,7 +1,7 @@
 #include "game/graph/bonus_select.h"
 
 #include "engine/runtime.h"
-#include "game/shell/game_root.h"
+#include "game/root/game_root.h"
 
 namespace game {
 

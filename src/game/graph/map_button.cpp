@@ -3,7 +3,7 @@
 #include "engine/color_matrix.h"
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/shell/game_root.h"
+#include "game/root/game_root.h"
 
 namespace game {
 

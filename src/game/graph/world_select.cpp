@@ -1,8 +1,8 @@
 #include "game/graph/world_select.h"
 
 #include "engine/runtime.h"
-#include "game/shell/game_root.h"
-#include "game/shell/map_page.h"
+#include "game/root/game_root.h"
+#include "game/graph/map_page.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/shell/game_root.h"
+#include "game/root/game_root.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "game/art/shell_art.h"
 #include "game/events/screen_event.h"
 #include "game/rewards/surprise_cups.h"
-#include "game/shell/game_root.h"
-#include "game/shell/hud_counter.h"
+#include "game/root/game_root.h"
+#include "game/ui/hud_counter.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "game/events/global_dispatcher.h"
 #include "game/rewards/bet_button.h"
 #include "game/rewards/bet_sums.h"
-#include "game/shell/label_button.h"
+#include "game/ui/label_button.h"
 
 namespace game {
 

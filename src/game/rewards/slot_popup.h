@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/display.h"
-#include "game/shell/label_button.h"
+#include "game/ui/label_button.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
 #include "game/events/screen_event.h"
-#include "game/scenes/bottom_gui_art.h"
-#include "game/shell/game_root.h"
-#include "game/shell/guide_character.h"
+#include "game/art/hint_art.h"
+#include "game/root/game_root.h"
+#include "game/ui/guide_character.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/rewards/slot_popup.h"
 #include "game/rewards/slot_prizes.h"
 #include "game/rewards/strip_view.h"
-#include "game/shell/label_button.h"
+#include "game/ui/label_button.h"
 #include "game/shell/opener_targets.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
 #include "game/events/screen_event.h"
-#include "game/shell/game_root.h"
-#include "game/shell/hud_counter.h"
+#include "game/root/game_root.h"
+#include "game/ui/hud_counter.h"
 
 namespace game {
 

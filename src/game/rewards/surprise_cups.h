@@ -13,7 +13,7 @@
 #include "engine/geom.h"
 #include "game/events/global_dispatcher.h"
 #include "game/rewards/bet_panel.h"
-#include "game/shell/label_button.h"
+#include "game/ui/label_button.h"
 #include "game/shell/opener_targets.h"
 
 namespace game {

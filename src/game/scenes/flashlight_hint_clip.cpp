@@ -8,8 +8,8 @@
 #include "game/art/shell_art.h"
 #include "game/events/global_dispatcher.h"
 #include "game/scenes/bottom_gui.h"
-#include "game/scenes/bottom_gui_canvas.h"
-#include "game/shell/game_root.h"
+#include "game/art/canvas.h"
+#include "game/root/game_root.h"
 
 namespace game {
 

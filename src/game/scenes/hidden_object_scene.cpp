@@ -8,9 +8,9 @@
 #include "game/scenes/flashlight_layer.h"
 #include "game/scenes/hidden_object_scene_popup.h"
 #include "game/scenes/scene_module.h"
-#include "game/shell/game_root.h"
-#include "game/shell/effect_clip.h"
-#include "game/shell/guide_character.h"
+#include "game/root/game_root.h"
+#include "game/ui/effect_clip.h"
+#include "game/ui/guide_character.h"
 
 namespace game {
 

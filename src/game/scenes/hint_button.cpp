@@ -2,9 +2,9 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/shell/game_root.h"
-#include "game/shell/hud_counter.h"
-#include "game/shell/walkthrough_popup.h"
+#include "game/root/game_root.h"
+#include "game/ui/hud_counter.h"
+#include "game/ui/walkthrough_popup.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/events/bus_listener.h"
 #include "game/events/global_dispatcher.h"
 #include "game/events/screen_event.h"
-#include "game/scenes/bottom_gui_art.h"
+#include "game/art/hint_art.h"
 
 namespace game {
 

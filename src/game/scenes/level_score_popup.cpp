@@ -4,11 +4,11 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/scenes/bottom_gui_art.h"
+#include "game/art/hint_art.h"
 #include "game/scenes/level_score_popup_art.h"
-#include "game/shell/game_root.h"
-#include "game/shell/hud_counter.h"
-#include "game/shell/top_gui.h"
+#include "game/root/game_root.h"
+#include "game/ui/hud_counter.h"
+#include "game/ui/top_gui.h"
 
 namespace game {
 

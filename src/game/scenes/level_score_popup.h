@@ -9,8 +9,8 @@
 #include "engine/display.h"
 #include "game/events/bus_listener.h"
 #include "game/events/global_dispatcher.h"
-#include "game/shell/effect_clip.h"
-#include "game/shell/label_button.h"
+#include "game/ui/effect_clip.h"
+#include "game/ui/label_button.h"
 #include "game/shell/opener_targets.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/scenes/bottom_gui_canvas.h"
+#include "game/art/canvas.h"
 
 namespace game::score_art {
 

@@ -4,7 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/events/global_dispatcher.h"
-#include "game/shell/game_root.h"
+#include "game/root/game_root.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/scenes/bottom_gui_art.h"
+#include "game/art/hint_art.h"
 #include "game/scenes/mc_mistakes_panel.h"
-#include "game/shell/effect_clip.h"
+#include "game/ui/effect_clip.h"
 
 namespace game {
 

@@ -1,0 +1,311 @@
+// The root's part of the world map: its pages, the unlocking pass that sets every button from
+// the progress in the state, the page changes and the background's tint per world.
+#include "engine/runtime.h"
+#include "game/events/screen_facebook_event.h"
+#include "game/graph/bonus_select.h"
+#include "game/graph/level_select.h"
+#include "game/graph/world_select.h"
+#include "game/root/game_root.h"
+#include "game/ui/label_button.h"
+#include "game/graph/map_final_bonus_popup.h"
+#include "game/graph/map_page.h"
+#include "game/ui/notification_strip.h"
+
+namespace game {
+
+namespace {
+constexpr float BACK_X = 46;
+constexpr float BACK_Y = 104;
+constexpr double FINAL_ANIMATION_DELAY_MS = 300;
+
+void grow_elastic(engine::Node& n) {
+    engine::TweenPlan s;
+    s.seconds = 1;
+    s.curve = engine::Ease::ElasticOut;
+    s.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};
+    engine::rt().tweens.tween(&n, std::move(s));
+}
+}  // namespace
+
+engine::ColorMatrix color_adjust::matrix() const {
+    // Saturation, brightness and contrast are changes in percent.
+    return engine::color_matrix_adjust(hue, 1 + saturation / 100, brightness / 100, 1 + contrast / 100);
+}
+
+// Pages go under everything the root adds later (popups, HUD, fader); the screens' own art
+// goes under the pages.
+void game_root::build_map() {
+    page_world = engine::make<map_page>(0);
+    page1 = engine::make<map_page>(1);
+    page2 = engine::make<map_page>(2);
+    page3 = engine::make<map_page>(3);
+    size_t at = 0;
+    for (auto& p : {page_world, page1, page2, page3}) add_child_at(p, at++);
+
+    btn_back = icon_button("btn_back", "btn_back_map", BACK_X, BACK_Y);
+    btn_back->visible = false;
+    add_child_at(btn_back, at++);
+
+    popup_final_bonus = engine::make<final_bonus_popup>();
+    popup_final_bonus->x = POPUP_X;
+    popup_final_bonus->y = POPUP_Y;
+    add_child_at(popup_final_bonus, child_index(popup_show_notifications.get()));
+
+    for (int f = LOADER; f <= MORE_GAMES; ++f) add_frame_script(f, [this, f] { show_map_on(f); });
+}
+
+// The map is seen only on its own screen; elsewhere its pages wait hidden where they were parked.
+void game_root::show_map_on(int frame) {
+    const bool on_map = frame == LEVEL_SELECT;
+    for (auto* p : {page_world.get(), page1.get(), page2.get(), page3.get()}) p->visible = on_map;
+    popup_final_bonus->visible = on_map;
+    if (!on_map) {
+        btn_back->visible = false;
+        return;
+    }
+    colorFilter = {};
+    mMatrix = colorFilter.matrix();
+    mColorMatrix = nullptr;
+}
+
+level_select* game_root::level_button(unsigned round) const {
+    if (round < 1 || round > 12) return nullptr;
+    map_page* pages[3] = {page1.get(), page2.get(), page3.get()};
+    return pages[(round - 1) / 4]->level(round);
+}
+
+world_select* game_root::world_button(unsigned world) const { return page_world->world_button(world); }
+
+bonus_select* game_root::bonus_button(unsigned world) const {
+    map_page* pages[4] = {page1.get(), page2.get(), page3.get(), page_world.get()};
+    return world >= 1 && world <= 4 ? pages[world - 1]->bonus() : nullptr;
+}
+
+void game_root::set_level_button_stars(int round, int stars) {
+    if (round < 1) return;
+    if (auto* b = level_button(unsigned(round))) b->set_stars(stars);
+}
+
+void game_root::remove_roll_over(engine::Node& button) {
+    button.off_all(engine::PointerType::Over);
+    button.off_all(engine::PointerType::Out);
+}
+
+void game_root::play_world_animation(map_page& page, engine::Node& button) {
+    page.world_animation->x = button.x;
+    page.world_animation->y = button.y;
+    page.world_animation->goto_and_play(2);
+}
+
+void game_root::open_final_bonus_popup() {
+    auto& p = *popup_final_bonus;
+    p.x = POPUP_X;
+    p.y = POPUP_Y;
+    p.arm();
+    grow_elastic(p);
+    play_sound("_sound_popup_text");
+    engine::rt().clock.delay(FINAL_ANIMATION_DELAY_MS, guarded([](game_root& r) {
+        r.popup_final_bonus->final_bonus_animation->goto_and_play(2);
+    }));
+}
+
+void game_root::check_unlocked() {
+    auto notice = [this](const char* mess) {
+        _dispatcher.send(ScreenEvent(ScreenEvent::SHOW_NOTIFICATION, {{"mess", mess}}));
+    };
+    auto share = [this](const char* mess) {
+        _dispatcher.send(ScreenFacebookEvent(ScreenFacebookEvent::FACEBOOK_SHARE, {{"showit", true}, {"mess", mess}}));
+    };
+    auto rounds_completed = [this](unsigned first, unsigned last) {
+        for (unsigned r = first; r <= last; ++r)
+            if (!_levels_completed[r]) return false;
+        return true;
+    };
+    auto complete_those_done = [this](unsigned first, unsigned last) {
+        for (unsigned r = first; r <= last; ++r)
+            if (_levels_completed[r]) level_button(r)->_completed();
+    };
+    auto unlock_levels = [this](unsigned first, unsigned last) {
+        for (unsigned r = first; r <= last; ++r) level_button(r)->_unlock();
+    };
+
+    // 1, 2: the player's name on the HUD while on the map; the full-screen button works from now.
+    if (auto* t = dynamic_cast<engine::TextField*>(find("_gui_top.mc_rank.counter_rank"))) t->set_text(user_name);
+    activate_fullscreen_button();
+
+    // 3: everything locked, then opened again from the progress.
+    for (unsigned w = 1; w <= 3; ++w) world_button(w)->_lock();
+    bonus_button(4)->_lock();
+    for (unsigned r = 1; r <= 12; ++r) level_button(r)->_lock();
+    for (unsigned w = 1; w <= 3; ++w) bonus_button(w)->_lock();
+
+    // 4
+    const unsigned worlds = check_last_unlocked_world();
+    world_button(1)->_unlock();
+    if (worlds >= 2) {
+        world_button(2)->_unlock();
+        bonus_button(1)->_unlock();
+    }
+    if (worlds >= 3) {
+        world_button(3)->_unlock();
+        bonus_button(2)->_unlock();
+    }
+
+    // 5, 6: World 1.
+    if (!_levels_completed[1]) {
+        level_button(1)->_unlock();
+    } else {
+        level_button(1)->_completed();
+        unlock_levels(2, 4);
+    }
+    complete_those_done(2, 4);
+
+    // 7
+    if (rounds_completed(2, 4)) {
+        complete_those_done(2, 4);
+        bonus_button(1)->_unlock();
+        if (!_bonuses_completed_notif[1]) {
+            notice("Wohoo! You have unlocked a bonus game for World 1.");
+            play_world_animation(*page1, *bonus_button(1));
+            _bonuses_completed_notif[1] = true;
+            last_opened_world = 1;
+        }
+    }
+
+    // 8, 9: World 2 opens with the world-1 bonus.
+    if (_bonuses_completed[1]) {
+        bonus_button(1)->_completed();
+        unlock_levels(5, 8);
+        world_button(2)->_unlock();
+        if (!_worlds_completed_notif[1]) {
+            notice("Wohoo! You have unlocked World 2.");
+            share("Wohoo! I have unlocked World 2.");
+            play_world_animation(*page_world, *world_button(2));
+            _worlds_completed_notif[1] = true;
+            last_opened_world = 0;
+        } else {
+            last_opened_world = 2;
+        }
+    }
+    complete_those_done(5, 8);
+
+    // 10
+    if (rounds_completed(5, 8)) {
+        bonus_button(2)->_unlock();
+        if (!_bonuses_completed_notif[2]) {
+            notice("Wohoo! You have unlocked a bonus game for World 2.");
+            play_world_animation(*page2, *bonus_button(2));
+            _bonuses_completed_notif[2] = true;
+            last_opened_world = 2;
+        }
+    }
+
+    // 11, 12: World 3 opens with the world-2 bonus.
+    if (_bonuses_completed[2]) {
+        bonus_button(2)->_completed();
+        unlock_levels(9, 12);
+        world_button(3)->_unlock();
+        if (!_worlds_completed_notif[2]) {
+            notice("Wohoo! You have unlocked World 3.");
+            share("Wohoo! I have unlocked World 3.");
+            play_world_animation(*page_world, *world_button(3));
+            _worlds_completed_notif[2] = true;
+            last_opened_world = 0;
+        } else {
+            last_opened_world = 3;
+        }
+    }
+    complete_those_done(9, 12);
+
+    // 13, 14
+    if (rounds_completed(9, 12)) {
+        bonus_button(3)->_unlock();
+        if (!_bonuses_completed_notif[3]) {
+            notice("Wohoo! You have unlocked a bonus game for World 3.");
+            play_world_animation(*page3, *bonus_button(3));
+            _bonuses_completed_notif[3] = true;
+            last_opened_world = 3;
+        }
+    }
+    if (_bonuses_completed[3]) bonus_button(3)->_completed();
+
+    // 15, 16: the final bonus.
+    if (_bonuses_completed[1] && _bonuses_completed[2] && _bonuses_completed[3]) {
+        bonus_button(4)->_unlock();
+        last_opened_world = 0;
+        if (_bonuses_completed_notif[1] && _bonuses_completed_notif[2]) open_final_bonus_popup();
+    }
+    if (_bonuses_completed[4]) {
+        bonus_button(4)->_completed();
+        last_opened_world = 4;
+    }
+
+    // 17
+    static const char* const PAGES[5] = {"all_worlds_from_right", "open_btn_world1", "open_btn_world2",
+                                         "open_btn_world3", "show_final_score"};
+    log_line("check_unlocked: last_opened_world " + std::to_string(last_opened_world));
+    if (last_opened_world <= 4) show_page(PAGES[last_opened_world]);
+}
+
+void game_root::show_page(const std::string& worl) {
+    log_line("show_page " + worl);
+    map_page* worlds[3] = {page1.get(), page2.get(), page3.get()};
+    if (worl == "all_worlds_from_right" || worl == "all_worlds_from_left") {
+        const bool from_right = worl == "all_worlds_from_right";
+        map_page::place(*page_world, from_right ? map_page::PARKED_RIGHT : map_page::PARKED_LEFT);
+        map_page::slide(*page_world, map_page::ON_STAGE);
+        for (auto* p : worlds) {
+            if (from_right) map_page::place(*p, map_page::PARKED_RIGHT);
+            else map_page::slide(*p, map_page::PARKED_RIGHT);
+        }
+        btn_back->visible = false;
+        last_opened_world = 0;
+        set_bg("all");
+        return;
+    }
+    for (unsigned w = 1; w <= 3; ++w) {
+        if (worl != "open_btn_world" + std::to_string(w)) continue;
+        btn_back->visible = true;
+        map_page::slide(*worlds[w - 1], map_page::ON_STAGE);
+        for (unsigned o = 1; o <= 3; ++o)
+            if (o != w) map_page::place(*worlds[o - 1], map_page::PARKED_RIGHT);
+        last_opened_world = w;
+        set_bg("world" + std::to_string(w));
+        return;
+    }
+    if (worl == "show_final_score") {
+        fade_to_black(guarded([](game_root& r) { r.goto_final_score(); }));
+        set_bg("all");
+        return;
+    }
+    log_line("show_page: no page " + worl);
+}
+
+void game_root::set_bg(const std::string& worl) {
+    static const std::pair<const char*, float> HUES[3] = {{"world1", 50}, {"world2", 100}, {"world3", -50}};
+    colorFilter = {};
+    for (auto& [w, hue] : HUES)
+        if (worl == w) colorFilter.hue = hue;
+    mMatrix = colorFilter.matrix();
+    auto* bg = child_as<engine::Bitmap>("bg_level_select");
+    auto& assets = engine::rt().assets;
+    auto original = assets.picture("bg_level_select");
+    if (colorFilter.hue == 0) {
+        // "all", and any other name, take every filter off.
+        mColorMatrix = nullptr;
+        if (bg) bg->picture = original;
+        return;
+    }
+    // One filtered copy per hue, made the first time that world is shown.
+    mColorMatrix = assets.filtered(original, mMatrix.data(), "bg_level_select#hue" + std::to_string(int(colorFilter.hue)));
+    if (bg) bg->picture = mColorMatrix;
+}
+
+void game_root::goto_final_score() { goto_and_stop(LEVELS_END); }
+
+void game_root::on_btn_back(engine::PointerEvent&) {
+    play_sound("_sound_button");
+    show_page("all_worlds_from_left");
+}
+
+}  // namespace game

@@ -1,0 +1,132 @@
+// The root's openers: the popups and games that other parts ask for over the bus, the
+// notification strip and the too-fast block.
+#include "engine/runtime.h"
+#include "game/root/game_root.h"
+#include "game/ui/notification_strip.h"
+#include "game/shell/opener_targets.h"
+#include "game/scenes/too_fast_block.h"
+
+namespace game {
+
+namespace {
+std::string text_of(const ScreenEvent& e, const char* key) {
+    if (!e.parameter.is_object()) return "";
+    auto it = e.parameter.find(key);
+    return it != e.parameter.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+void grow(engine::Node& n, double delay) {
+    engine::TweenPlan s;
+    s.seconds = 1;
+    s.delay = delay;
+    s.curve = engine::Ease::ElasticOut;
+    s.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};
+    engine::rt().tweens.tween(&n, std::move(s));
+}
+
+// The target named `name`, with the interface the opener needs; logs why when there is none.
+template <class T>
+T* target_of(engine::Node& root, const std::string& name, const std::string& event_type, engine::Node** node) {
+    *node = root.child(name);
+    if (!*node) {
+        log_line("no target for " + event_type);
+        return nullptr;
+    }
+    auto* t = dynamic_cast<T*>(*node);
+    if (!t) log_line(name + " cannot be opened by " + event_type);
+    return t;
+}
+}  // namespace
+
+void game_root::show_level_score(const ScreenEvent& e) {
+    log_line("show_level_score: round " + std::to_string(level_to_play));
+    engine::Node* node = nullptr;
+    auto* t = target_of<level_score_target>(*this, "_level_score", e.type, &node);
+    if (!t) return;
+    t->init(text_of(e, "level"), text_of(e, "module"));
+    node->scale_x = node->scale_y = 0;
+    node->x = 437;
+    node->y = 277;
+    grow(*node, 0);
+    play_sound("_sound_popup_score");
+    std::weak_ptr<engine::Node> weak = node->weak_from_this();
+    engine::rt().clock.delay(1500, [weak] {
+        if (auto n = weak.lock())
+            if (auto* score = dynamic_cast<level_score_target*>(n.get())) score->start_count();
+    });
+}
+
+void game_root::show_surprise(const ScreenEvent& e) {
+    log_line("show_surprise: round " + std::to_string(level_to_play));
+    engine::Node* node = nullptr;
+    auto* t = target_of<surprise_target>(*this, "_surprise", e.type, &node);
+    if (!t) return;
+    node->scale_x = node->scale_y = 0;
+    node->x = POPUP_X;
+    node->y = POPUP_Y;
+    t->init(text_of(e, "level"), text_of(e, "module"));
+    grow(*node, 1);
+    play_sound("_sound_popup_surprise");
+}
+
+void game_root::open_game(const ScreenEvent& e, const std::string& target) {
+    log_line("open " + target + ": round " + std::to_string(level_to_play));
+    engine::Node* node = nullptr;
+    auto* t = target_of<game_target>(*this, target, e.type, &node);
+    if (!t) {
+        // The screen was faded to black for the game; without it the player gets the map back.
+        fade_from_black();
+        return;
+    }
+    node->alpha = 0;
+    node->x = 0;
+    node->y = 0;
+    t->init();
+    engine::TweenPlan s;
+    s.seconds = 1;
+    s.targets = {engine::to_alpha(1)};
+    engine::rt().tweens.tween(node, std::move(s));
+}
+
+void game_root::show_slot(const ScreenEvent& e) { open_game(e, "_wheel"); }
+void game_root::show_bonus1_match3(const ScreenEvent& e) { open_game(e, "_bonus1_match3"); }
+void game_root::show_bonus2(const ScreenEvent& e) { open_game(e, "_bonus2"); }
+void game_root::show_bonus4(const ScreenEvent& e) { open_game(e, "_bonus4"); }
+
+void game_root::show_bonus3_match3(const ScreenEvent& e) {
+    if (!child("_bonus3")) {
+        log_line("no target for " + e.type);
+        fade_from_black();
+        return;
+    }
+    hide_logo();
+    open_game(e, "_bonus3");
+}
+
+void game_root::hide_logo() { btn_link1->x = 2000; }
+
+void game_root::too_fast(const ScreenEvent& e) {
+    bool show = e.parameter.is_object() && e.parameter.contains("show") && e.parameter["show"].is_boolean() &&
+                e.parameter["show"].get<bool>();
+    log_line(std::string("too_fast: ") + (show ? "block" : "release"));
+    engine::TweenPlan s;
+    s.seconds = 1;
+    if (show) {
+        block_animation->alpha = 0;
+        block_animation->x = too_fast_block::SHOWN_X;
+        s.targets = {engine::to_alpha(1)};
+        block_animation->spin();
+    } else {
+        s.targets = {engine::to_alpha(0)};
+        s.on_complete = guarded([](game_root& r) { r.block_animation->x = too_fast_block::PARKED_X; });
+    }
+    engine::rt().tweens.tween(block_animation, std::move(s));
+}
+
+void game_root::show_notifications(const ScreenEvent& e) {
+    std::string mess = text_of(e, "mess");
+    log_line("notification: " + mess);
+    popup_show_notifications->show(mess);
+}
+
+}  // namespace game
