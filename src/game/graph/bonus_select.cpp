@@ -1,7 +1,7 @@
 #include "game/graph/bonus_select.h"
 
 #include "engine/runtime.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 

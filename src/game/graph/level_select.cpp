@@ -4,7 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -124,7 +124,7 @@ void level_select::open_level() {
         if (!r) return;
         r->_dispatcher.send(ScreenEvent(ScreenEvent::RESET_LEVEL_GOODS, {{"_round", r->level_to_play}}));
         const std::string label = level_scene_label(r->level_to_play);
-        if (!label.empty()) r->goto_and_stop(label);
+        if (!label.empty()) r->goto_screen(label);
         if (auto* page = self->parent()) page->x = PAGE_PARKED_LEFT;
     });
     r->play_sound("_sound_level_unlocked");

@@ -3,7 +3,7 @@
 #include "engine/color_matrix.h"
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -49,9 +49,9 @@ map_button::map_button(const std::string& instance_name, const std::string& face
     part_of_button(*completed);
 }
 
-game_root* map_button::root() const {
+root_services* map_button::root() const {
     // The root is the page's parent.
-    return parent() ? find_game_root(parent()->parent()) : nullptr;
+    return parent() ? find_root(parent()->parent()) : nullptr;
 }
 
 void map_button::show_locked_face(bool locked) {

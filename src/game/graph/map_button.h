@@ -9,7 +9,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 
 // The message a click on a locked button shows, by the button's instance name; "" for none.
 std::string locked_message(const std::string& button_name);
@@ -33,7 +33,7 @@ public:
     void _completed();
 
     // The root this button's page belongs to, or nullptr off the tree.
-    game_root* root() const;
+    root_services* root() const;
 
     // Click handlers for each status.
     void on_locked_click(engine::PointerEvent& e);

@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -34,11 +34,11 @@ void final_bonus_popup::arm() {
     btn_continue->off_all(engine::PointerType::Click);  // it opens again on every pass
     engine::listen(*btn_continue, engine::PointerType::Click,
                    std::static_pointer_cast<final_bonus_popup>(shared_from_this()), &final_bonus_popup::on_continue);
-    if (auto* r = find_game_root(this)) r->add_roll_over(*btn_continue);
+    if (auto* r = find_root(this)) r->add_roll_over(*btn_continue);
 }
 
 void final_bonus_popup::on_continue(engine::PointerEvent&) {
-    if (auto* r = find_game_root(this)) r->play_sound("_sound_button");
+    if (auto* r = find_root(this)) r->play_sound("_sound_button");
     engine::rt().tweens.scale_to(this, 0, 1);
 }
 

@@ -1,7 +1,7 @@
 #include "game/graph/world_select.h"
 
 #include "engine/runtime.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/graph/map_page.h"
 
 namespace game {
@@ -23,8 +23,9 @@ void world_select::select_world() {
     auto* r = root();
     if (!r) return;
     r->play_sound("_sound_level_unlocked");
-    map_page::slide(*r->page_world, map_page::PARKED_LEFT);
-    for (auto* page : {r->page1.get(), r->page2.get(), r->page3.get()}) map_page::place(*page, map_page::PARKED_RIGHT);
+    if (auto* overview = r->root_node("page_world")) map_page::slide(*overview, map_page::PARKED_LEFT);
+    for (const char* page : {"page1", "page2", "page3"})
+        if (auto* p = r->root_node(page)) map_page::place(*p, map_page::PARKED_RIGHT);
     r->show_page("open_" + name);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ bet_button::bet_button(const std::string& button_name, const std::string& up_pic
     }
 }
 
-void bet_button::set_live(bool live, game_root* root, std::function<void()> on_click) {
+void bet_button::set_live(bool live, root_services* root, std::function<void()> on_click) {
     live_ = live;
     off_all(engine::PointerType::Click);
     alpha = live ? 1.f : DIMMED_ALPHA;

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 
 class bet_button : public engine::Node {
 public:
@@ -24,7 +24,7 @@ public:
     bool live() const { return live_; }
     // Live: `on_click` runs on a click, with the root's grow-under-pointer effect. Dimmed: no
     // clicks and no effect.
-    void set_live(bool live, game_root* root, std::function<void()> on_click = {});
+    void set_live(bool live, root_services* root, std::function<void()> on_click = {});
 
     const char* class_name() const override { return "bet_button"; }
 

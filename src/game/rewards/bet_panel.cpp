@@ -4,7 +4,7 @@
 #include "game/art/shell_art.h"
 #include "game/events/screen_event.h"
 #include "game/rewards/surprise_cups.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/ui/hud_counter.h"
 
 namespace game {
@@ -56,10 +56,10 @@ bet_panel::bet_panel() : _dispatcher(GlobalDispatcher::getInstance()) {
     add_child(btn_skip);
 }
 
-game_root* bet_panel::root() const { return find_game_root(this); }
+root_services* bet_panel::root() const { return find_root(this); }
 surprise_cups* bet_panel::game() const { return dynamic_cast<surprise_cups*>(parent()); }
 double bet_panel::balance() const {
-    game_root* r = root();
+    root_services* r = root();
     return r ? r->money : 0;
 }
 
@@ -79,7 +79,7 @@ void bet_panel::init() {
     send(open_bet());
     show_bet();
     btn_skip->visible = true;
-    game_root* r = root();
+    root_services* r = root();
     for (auto* b : {btn_play.get(), btn_skip.get()}) {
         b->alpha = 1;
         b->button_mode = true;
@@ -104,7 +104,7 @@ void bet_panel::on_balance_changed() {
 }
 
 void bet_panel::show_buttons() {
-    game_root* r = root();
+    root_services* r = root();
     btn_left->set_live(left_live, r, guarded(&bet_panel::on_left));
     btn_right->set_live(right_live, r, guarded(&bet_panel::on_right));
     btn_all_in->set_live(all_in_live, r, guarded(&bet_panel::on_all_in));
@@ -147,7 +147,7 @@ void bet_panel::on_all_in() {
 // Nothing on the panel answers once the player has chosen.
 void bet_panel::close_input() {
     closed_ = true;
-    game_root* r = root();
+    root_services* r = root();
     for (engine::Node* b : std::initializer_list<engine::Node*>{btn_left.get(), btn_right.get(), btn_all_in.get(),
                                                                  btn_play.get(), btn_skip.get()}) {
         b->off_all(engine::PointerType::Click);
@@ -159,7 +159,7 @@ void bet_panel::close_input() {
 void bet_panel::on_play() {
     if (closed_) return;
     close_input();
-    if (game_root* r = root()) r->play_sound("_sound_button");
+    if (root_services* r = root()) r->play_sound("_sound_button");
     log_line("bet_panel: play for $" + plain_number(_money_earn) + " on a bet of $" + plain_number(_money_bet));
     engine::TweenPlan s;
     s.seconds = 1;

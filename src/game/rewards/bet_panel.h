@@ -12,7 +12,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 class surprise_cups;
 
 class bet_panel : public engine::Node, public bet_sums {
@@ -50,7 +50,7 @@ public:
 private:
     bool closed_ = false;
     double checked_money_ = 0;  // the balance the buttons were last set for
-    game_root* root() const;
+    root_services* root() const;
     surprise_cups* game() const;
     double balance() const;
     void send(const money_change& change);

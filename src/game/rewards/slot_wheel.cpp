@@ -4,8 +4,7 @@
 #include "game/art/shell_art.h"
 #include "game/events/screen_event.h"
 #include "game/art/hint_art.h"
-#include "game/root/game_root.h"
-#include "game/ui/guide_character.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -95,7 +94,7 @@ slot_wheel::slot_wheel() : _dispatcher(GlobalDispatcher::getInstance()) {
     }
 }
 
-game_root* slot_wheel::root() const { return find_game_root(this); }
+root_services* slot_wheel::root() const { return find_root(this); }
 
 std::function<void()> slot_wheel::guarded(void (slot_wheel::*method)()) {
     std::weak_ptr<engine::Node> weak = weak_from_this();
@@ -108,7 +107,7 @@ void slot_wheel::arm(label_button& button, void (slot_wheel::*method)()) {
     button.off_all(engine::PointerType::Click);
     button.on(engine::PointerType::Click, [f = guarded(method)](engine::PointerEvent&) { f(); });
     button.button_mode = true;
-    if (game_root* r = root()) r->add_roll_over(button);
+    if (root_services* r = root()) r->add_roll_over(button);
 }
 
 void slot_wheel::disarm(label_button& button) {
@@ -123,7 +122,7 @@ void slot_wheel::grow_popup(slot_popup& p) {
     p.x = POPUP_X;
     p.y = POPUP_Y;
     engine::rt().tweens.scale_to(&p, 1, 1, engine::Ease::ElasticOut);
-    if (game_root* r = root()) r->play_sound("_sound_popup_surprise");
+    if (root_services* r = root()) r->play_sound("_sound_popup_surprise");
 }
 
 void slot_wheel::init() {
@@ -137,8 +136,8 @@ void slot_wheel::init() {
     spin_btn->scale_x = 0.8f;
     spin_btn->scale_y = 0.9f;
     spin_btn->alpha = 0.7f;
-    game_root* r = root();
-    if (r && r->has_character == "yes" && r->character) r->character->pojavise();
+    root_services* r = root();
+    if (r && r->has_character == "yes") r->pojavise();
     grow_popup(*popup);
     arm(*popup->btn_continue, &slot_wheel::after_popup);
 }
@@ -147,7 +146,7 @@ void slot_wheel::after_popup() {
     if (intro_closed_) return;
     intro_closed_ = true;
     disarm(*popup->btn_continue);
-    if (game_root* r = root()) r->play_sound("_sound_button");
+    if (root_services* r = root()) r->play_sound("_sound_button");
     engine::rt().tweens.scale_to(popup.get(), 0, 1);
     engine::rt().tweens.kill_of(spin_btn.get());
     spin_btn->scale_x = spin_btn->scale_y = 1;
@@ -164,7 +163,7 @@ void slot_wheel::spin() {
     if (spun_ || !intro_closed_) return;  // one spin per visit
     spun_ = true;
     strip1->y = SPIN_Y;
-    game_root* r = root();
+    root_services* r = root();
     if (r) r->play_sound("_sound_wheel");
     disarm(*spin_btn);
     std::weak_ptr<engine::Node> button = spin_btn;
@@ -195,7 +194,7 @@ void slot_wheel::showBtn() {
     const slot_prize prize = slot_prizes::of_cell(n);
     marked = prize.marked;
     present = prize.present;
-    game_root* r = root();
+    root_services* r = root();
     if (prize.hint >= 0) {
         if (r) r->hints[size_t(prize.hint)] += 1;
     } else {
@@ -220,10 +219,10 @@ void slot_wheel::on_continue() {
     if (leaving_) return;
     leaving_ = true;
     disarm(*popup2->btn_continue);
-    game_root* r = root();
+    root_services* r = root();
     if (r) r->play_sound("_sound_button");
     engine::rt().tweens.scale_to(popup2.get(), 0, 1, engine::Ease::ExpoOut, guarded(&slot_wheel::after_on_continue));
-    if (r && r->has_character == "yes" && r->character) r->character->trgnise();
+    if (r && r->has_character == "yes") r->trgnise();
 }
 
 void slot_wheel::after_on_continue() {
@@ -232,11 +231,11 @@ void slot_wheel::after_on_continue() {
     s.targets = {engine::to_alpha(0)};
     s.on_complete = guarded(&slot_wheel::hide_wheel);
     engine::rt().tweens.tween(this, std::move(s));
-    if (game_root* r = root()) r->fade_to_black(guarded(&slot_wheel::gotoo));
+    if (root_services* r = root()) r->fade_to_black(guarded(&slot_wheel::gotoo));
 }
 
 void slot_wheel::gotoo() {
-    if (game_root* r = root()) r->goto_and_play("level select");
+    if (root_services* r = root()) r->goto_screen("level select");
 }
 
 void slot_wheel::hide_wheel() { y = PARKED_Y; }

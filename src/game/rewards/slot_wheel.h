@@ -16,7 +16,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 
 class slot_wheel : public engine::Node, public game_target {
 public:
@@ -62,7 +62,7 @@ private:
     bool intro_closed_ = false;
     bool spun_ = false;
     bool leaving_ = false;
-    game_root* root() const;
+    root_services* root() const;
     std::function<void()> guarded(void (slot_wheel::*method)());
     void arm(label_button& button, void (slot_wheel::*method)());
     void disarm(label_button& button);

@@ -5,7 +5,7 @@
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
 #include "game/events/screen_event.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/ui/hud_counter.h"
 
 namespace game {
@@ -91,7 +91,7 @@ surprise_cups::surprise_cups() : _dispatcher(GlobalDispatcher::getInstance()) {
     add_child(mc_question);
 }
 
-game_root* surprise_cups::root() const { return find_game_root(this); }
+root_services* surprise_cups::root() const { return find_root(this); }
 
 engine::Bitmap* surprise_cups::cup_named(const std::string& n) const { return dynamic_cast<engine::Bitmap*>(child(n)); }
 
@@ -107,7 +107,7 @@ void surprise_cups::init(const std::string& level, const std::string& module_nam
     log_line("surprise_cups: after " + level + " (" + module_name + ")");
     closing_ = false;
     picked_.clear();
-    game_root* r = root();
+    root_services* r = root();
 
     btn_continue->alpha = 0;
     btn_continue->off_all(engine::PointerType::Click);
@@ -284,7 +284,7 @@ void surprise_cups::show_result() {
         if (auto p = std::static_pointer_cast<surprise_cups>(weak.lock())) p->on_continue();
     });
     btn_continue->button_mode = true;
-    if (game_root* r = root()) r->add_roll_over(*btn_continue);
+    if (root_services* r = root()) r->add_roll_over(*btn_continue);
 }
 
 void surprise_cups::on_continue() {
@@ -292,13 +292,13 @@ void surprise_cups::on_continue() {
     closing_ = true;
     btn_continue->off_all(engine::PointerType::Click);
     btn_continue->button_mode = false;
-    game_root* r = root();
+    root_services* r = root();
     if (r) r->play_sound("_sound_button");
     engine::rt().tweens.scale_to(this, 0, 1, engine::Ease::ExpoOut, [weak = std::weak_ptr<engine::Node>(weak_from_this())] {
         auto p = weak.lock();
         if (!p) return;
         p->y = PARKED_Y;
-        if (game_root* root = find_game_root(p.get())) root->goto_and_play("level select");
+        if (root_services* root = find_root(p.get())) root->goto_screen("level select");
     });
 }
 

@@ -18,7 +18,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 
 // A circle the swapped cups travel on, in the game's own coordinates.
 struct circle_path {
@@ -77,7 +77,7 @@ private:
     uint64_t up_listener_ = 0;
     bool closing_ = false;
 
-    game_root* root() const;
+    root_services* root() const;
     engine::Bitmap* cup_named(const std::string& n) const;
     std::function<void()> guarded(void (surprise_cups::*method)());
     void lower_cups();

@@ -44,11 +44,17 @@ void bob(const std::shared_ptr<engine::Node>& node, float amplitude, double peri
 std::shared_ptr<engine::Node> backdrop(const char* picture) { return art::picture(picture, picture); }
 }  // namespace
 
-game_root* find_game_root(const engine::Node* node) {
-    for (auto* n = node; n; n = n->parent())
-        if (auto* r = dynamic_cast<const game_root*>(n)) return const_cast<game_root*>(r);
-    return nullptr;
+void game_root::goto_screen(const std::string& label) { goto_and_play(label); }
+
+void game_root::pojavise() {
+    if (character) character->pojavise();
 }
+
+void game_root::trgnise() {
+    if (character) character->trgnise();
+}
+
+engine::Node* game_root::root_node(const std::string& path) { return find(path); }
 
 game_root::game_root(SettingOverrides overrides) : engine::Clip(MORE_GAMES), overrides_(std::move(overrides)) {
     name = "";  // the driver's paths start below the root

@@ -10,7 +10,7 @@
 #include "engine/color_matrix.h"
 #include "engine/display.h"
 #include "engine/image.h"
-#include "game/shell/root_state.h"
+#include "game/shell/root_services.h"
 #include "game/shell/setting_overrides.h"
 
 namespace game {
@@ -33,15 +33,12 @@ struct color_adjust {
     engine::ColorMatrix matrix() const;
 };
 
-class game_root : public engine::Clip, public root_state {
+class game_root : public engine::Clip, public root_services {
 public:
     enum screen_frame : int {
         LOADER = 1, INTRO, SPLASH, LEVEL_SELECT, LEVEL1, LEVEL6 = LEVEL1 + 5, LEVELS_END, MORE_GAMES
     };
     static constexpr double MIN_LOADER_MS = 600;  // so the bar is seen even when loading is quick
-    static constexpr float POPUP_X = 437;
-    static constexpr float POPUP_X_BESIDE_CHARACTER = 620;
-    static constexpr float POPUP_Y = 288;
     static constexpr float FADER_PARKED_X = 874;
 
     explicit game_root(SettingOverrides overrides = {});
@@ -80,9 +77,13 @@ public:
     engine::Image cursorNormalBitmapData;
 
     // --- fader ---
-    void fade_to_black(std::function<void()> then);
+    void fade_to_black(std::function<void()> then) override;
     void fade_from_black(double seconds = 1);
-    void hide_fadder();
+    void hide_fadder() override;
+    void goto_screen(const std::string& label) override;
+    void pojavise() override;
+    void trgnise() override;
+    engine::Node* root_node(const std::string& path) override;
 
     // --- the map's first visit ---
     void check_levels();
@@ -103,7 +104,7 @@ public:
     engine::ColorMatrix mMatrix = engine::color_matrix_identity();
     engine::PictureRef mColorMatrix;  // the background drawn through mMatrix; null when untinted
     // "all_worlds_from_right", "all_worlds_from_left", "open_btn_world1".."3", "show_final_score".
-    void show_page(const std::string& worl);
+    void show_page(const std::string& worl) override;
     // "world1".."world3" tint the background; "all" removes the tint.
     void set_bg(const std::string& worl);
     void goto_final_score();
@@ -131,16 +132,16 @@ public:
     std::shared_ptr<class level_score_popup> _level_score;
     std::shared_ptr<class top_gui> _gui_top;  // created once; shown on the map and the scenes
     // "normal hint", "flashlight hint", "selected item hint" or "buy hints".
-    void show_walkthrough(const std::string& what);
-    void after_normal_hint();
-    void after_flashlight_hint();
-    void after_selected_item_hint();
-    void after_buy_hints();  // ends the walkthrough: the scene "level1" gets after_walkthrough()
+    void show_walkthrough(const std::string& what) override;
+    void after_normal_hint() override;
+    void after_flashlight_hint() override;
+    void after_selected_item_hint() override;
+    void after_buy_hints() override;  // ends the walkthrough: the scene "level1" gets after_walkthrough()
     void build_play();       // the constructor's: creates the nodes above as children
     void build_rewards();    // the constructor's: the cups game and the slot wheel
 
     // --- sound and shell controls ---
-    void play_sound(const std::string& sound_name);
+    void play_sound(const std::string& sound_name) override;
     // The library sound a table field holds ("" before the title screen or for an unknown name).
     std::string sound_library(const std::string& sound_name) const;
     void mute_unmute_loop(engine::PointerEvent& e);
@@ -155,8 +156,8 @@ public:
     // --- the roll-over effect and handler helpers for every part's buttons ---
     void on_link_roll_over(engine::PointerEvent& e);
     void on_link_roll_out(engine::PointerEvent& e);
-    void add_roll_over(engine::Node& button);  // idempotent
-    void remove_roll_over(engine::Node& button);
+    void add_roll_over(engine::Node& button) override;  // idempotent
+    void remove_roll_over(engine::Node& button) override;
     // Makes `method` the one click handler of `button`, with a hand pointer.
     void on_click(engine::Node& button, void (game_root::*method)(engine::PointerEvent&));
 
@@ -205,8 +206,5 @@ private:
     std::string* sound_field(const std::string& sound_name);
     void open_game(const ScreenEvent& e, const std::string& target);
 };
-
-// The root above `node` (or `node` itself), or nullptr when it is not under one.
-game_root* find_game_root(const engine::Node* node);
 
 }  // namespace game

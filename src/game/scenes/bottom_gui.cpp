@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/ui/hud_counter.h"
 
 namespace game {
@@ -77,7 +77,7 @@ void bottom_gui::wire(buy_button& b, void (bottom_gui::*on_buy)(engine::PointerE
 }
 
 void bottom_gui::buy(hint_button& button, double price) {
-    game_root* r = find_game_root(this);
+    root_services* r = find_root(this);
     if (!r) return;
     if (price < r->money) {
         log_line("buy " + button._hint_type + " hint for " + plain_number(price));
@@ -90,7 +90,7 @@ void bottom_gui::buy(hint_button& button, double price) {
 void bottom_gui::on_buy_normal(engine::PointerEvent&) { buy(*mc_hint_normal, price_normal); }
 
 void bottom_gui::on_buy_flashlight(engine::PointerEvent&) {
-    game_root* r = find_game_root(this);
+    root_services* r = find_root(this);
     if (!r) return;
     if (r->is_in_walkthrough) {
         // Buying is a step of the walkthrough, not a purchase.

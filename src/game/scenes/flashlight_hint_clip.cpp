@@ -9,7 +9,7 @@
 #include "game/events/global_dispatcher.h"
 #include "game/scenes/bottom_gui.h"
 #include "game/art/canvas.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -63,7 +63,7 @@ void flashlight_hint_clip::flashlight_hint(const ScreenEvent& e) {
     if (type == e.parameter.end() || !type->is_string() || type->get<std::string>() != "flashlight") return;
     log_line("flashlight_hint");
     goto_and_play(2);
-    if (auto* root = find_game_root(this)) root->hints_used_per_level += 1;
+    if (auto* root = find_root(this)) root->hints_used_per_level += 1;
 }
 
 void flashlight_hint_clip::arrived(int frame) {
@@ -74,7 +74,7 @@ void flashlight_hint_clip::arrived(int frame) {
         return;
     }
     if (frame == 2)
-        if (auto* root = find_game_root(this)) root->play_sound("_sound_hint_flashlight");
+        if (auto* root = find_root(this)) root->play_sound("_sound_hint_flashlight");
     visible = true;
     place_beam(frame);
 }

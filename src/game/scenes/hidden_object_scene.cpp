@@ -8,9 +8,8 @@
 #include "game/scenes/flashlight_layer.h"
 #include "game/scenes/hidden_object_scene_popup.h"
 #include "game/scenes/scene_module.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/ui/effect_clip.h"
-#include "game/ui/guide_character.h"
 
 namespace game {
 
@@ -104,7 +103,7 @@ hidden_object_scene::hidden_object_scene(const std::string& scene_name, std::sha
     popup1 = engine::make<scene_intro_popup>("popup1", title, table.first_module);
     popup2 = engine::make<scene_intro_popup>("popup2", title, table.second_module);
     for (auto* p : {popup1.get(), popup2.get()}) {
-        p->x = game_root::POPUP_X;
+        p->x = root_services::POPUP_X;
         p->y = POPUP_Y;
         p->scale_x = p->scale_y = 0;
         add_child(p->shared_from_this());
@@ -137,7 +136,7 @@ void hidden_object_scene::report_errors() {
     add_child(scene_errors);
 }
 
-game_root* hidden_object_scene::owner_root() const { return find_game_root(this); }
+root_services* hidden_object_scene::owner_root() const { return find_root(this); }
 
 std::shared_ptr<hidden_object_scene> hidden_object_scene::self() {
     return std::static_pointer_cast<hidden_object_scene>(shared_from_this());
@@ -164,10 +163,8 @@ float hidden_object_scene::inventory_right() const {
     float right = scene_layout::STAGE_W;
     auto* root = owner_root();
     if (!root) return right;
-    for (engine::Node* n : {static_cast<engine::Node*>(root->btn_link1.get()), static_cast<engine::Node*>(root->btn_twitter.get()),
-                            static_cast<engine::Node*>(root->btn_facebook.get()),
-                            static_cast<engine::Node*>(root->btn_mute_unmute.get()),
-                            static_cast<engine::Node*>(root->btn_fullscreen.get())}) {
+    for (const char* control : {"btn_link1", "btn_twitter", "btn_facebook", "btn_mute_unmute", "btn_fullscreen"}) {
+        engine::Node* n = root->root_node(control);
         if (!n || !n->shown_in_tree()) continue;
         engine::Rect b = n->stage_bounds();
         if (b.bottom() <= BAR_TOP || b.y >= BAR_TOP + BAR_HEIGHT || b.right() <= INVENTORY_LEFT ||
@@ -223,9 +220,9 @@ void hidden_object_scene::set_module(const std::string& module) {
 void hidden_object_scene::show_intro_popup(scene_intro_popup& popup, bool first) {
     auto* root = owner_root();
     const bool beside = root && root->has_character == "yes";
-    if (beside && root->character) root->character->pojavise();
+    if (beside) root->pojavise();
     popup.scale_x = popup.scale_y = 0;
-    popup.x = beside ? game_root::POPUP_X_BESIDE_CHARACTER : game_root::POPUP_X;
+    popup.x = beside ? root_services::POPUP_X_BESIDE_CHARACTER : root_services::POPUP_X;
     popup.y = POPUP_Y;
     engine::TweenPlan s;
     s.seconds = 1;
@@ -254,7 +251,7 @@ void hidden_object_scene::after_popup(scene_intro_popup* popup) {
     if (module_started_) return;
     module_started_ = true;
     auto* root = owner_root();
-    if (root && root->character) root->character->trgnise();
+    if (root) root->trgnise();
     if (root) root->play_sound("_sound_button");
     if (popup) {
         engine::TweenPlan s;

@@ -19,7 +19,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 class night_layer;
 class scene_intro_popup;
 class scene_module;
@@ -162,7 +162,7 @@ private:
 
     static std::array<bool, ITEMS> initially_shown();
 
-    game_root* owner_root() const;
+    root_services* owner_root() const;
     std::shared_ptr<hidden_object_scene> self();
     unsigned index_of(const engine::Node& node) const;
     void report_errors();

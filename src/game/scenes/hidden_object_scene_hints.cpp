@@ -2,7 +2,7 @@
 // from the stock. It answers from the setting of the module on, popup or not.
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/scene_module.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 

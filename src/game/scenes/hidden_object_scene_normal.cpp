@@ -3,7 +3,7 @@
 #include "engine/runtime.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/scene_module.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 

@@ -2,19 +2,19 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/ui/hud_counter.h"
 #include "game/ui/walkthrough_popup.h"
 
 namespace game {
 
 namespace {
-const hint_kind NORMAL{"mc_hint_normal",   0, "normal", "normal_hints", 1, &game_root::after_normal_hint,
+const hint_kind NORMAL{"mc_hint_normal",   0, "normal", "normal_hints", 1, &root_services::after_normal_hint,
                        hint_art::icon::magnifier};
 const hint_kind FLASHLIGHT{"mc_hint_flashlight", 1, "flashlight", "flashlight_hints", 2,
-                           &game_root::after_flashlight_hint, hint_art::icon::torch};
+                           &root_services::after_flashlight_hint, hint_art::icon::torch};
 const hint_kind SPECIFIC{"mc_hint_specific", 2, "specific item", "specific_hints", 3,
-                         &game_root::after_selected_item_hint, hint_art::icon::target};
+                         &root_services::after_selected_item_hint, hint_art::icon::target};
 
 constexpr float BADGE_D = 24;
 constexpr float BADGE_X = 20, BADGE_Y = -19;
@@ -39,7 +39,7 @@ hint_button::hint_button(const hint_kind& k)
     alpha = DISABLED_ALPHA;  // created disabled, without handlers
 }
 
-game_root* hint_button::root() const { return find_game_root(this); }
+root_services* hint_button::root() const { return find_root(this); }
 
 void hint_button::init() {
     if (auto* r = root()) hints_remaining = r->hints[kind.position];
@@ -85,7 +85,7 @@ void hint_button::add_hint(double price) {
     update_hint();
 }
 
-bool hint_button::pass_walkthrough_step(game_root& r) {
+bool hint_button::pass_walkthrough_step(root_services& r) {
     if (r.walkthrough_index != kind.walkthrough_step) return false;
     (r.*kind.end_step)();
     return true;
@@ -93,7 +93,7 @@ bool hint_button::pass_walkthrough_step(game_root& r) {
 
 void hint_button::fire_hint(engine::PointerEvent&) {
     if (!hint_enabled) return;
-    game_root* r = root();
+    root_services* r = root();
     if (!r) return;
     if (r->is_in_walkthrough) {
         pass_walkthrough_step(*r);  // nothing is spent during the walkthrough
@@ -119,14 +119,15 @@ void hint_button_specific::fire_hint(engine::PointerEvent&) {
         log_line("hint_disabled");
         return;
     }
-    game_root* r = root();
+    root_services* r = root();
     if (!r) return;
     if (r->is_in_walkthrough) {
         pass_walkthrough_step(*r);
         return;
     }
-    auto& popup = r->mc_hint_specific_popup;
-    if (!popup) return;
+    engine::Node* found = r->root_node("mc_hint_specific_popup");
+    if (!found) return;
+    std::shared_ptr<engine::Node> popup = found->shared_from_this();
     popup->alpha = 0;
     popup->x = local_to_stage({0, 0}).x;
     popup->y = POPUP_Y;
@@ -141,8 +142,9 @@ void hint_button_specific::fire_hint(engine::PointerEvent&) {
 }
 
 void hint_button_specific::hide_mc_hint_specific_popup() {
-    game_root* r = root();
-    if (!r || !r->mc_hint_specific_popup) return;
+    root_services* r = root();
+    engine::Node* popup = r ? r->root_node("mc_hint_specific_popup") : nullptr;
+    if (!popup) return;
     std::weak_ptr<engine::Node> weak = weak_from_this();
     engine::TweenPlan s;
     s.seconds = 1;
@@ -151,11 +153,12 @@ void hint_button_specific::hide_mc_hint_specific_popup() {
     s.on_complete = [weak] {
         if (auto b = std::static_pointer_cast<hint_button_specific>(weak.lock())) b->hide_mc_hint_specific_popup_2();
     };
-    engine::rt().tweens.tween(r->mc_hint_specific_popup, std::move(s));
+    engine::rt().tweens.tween(popup->shared_from_this(), std::move(s));
 }
 
 void hint_button_specific::hide_mc_hint_specific_popup_2() {
-    if (game_root* r = root(); r && r->mc_hint_specific_popup) r->mc_hint_specific_popup->x = POPUP_PARKED_X;
+    root_services* r = root();
+    if (engine::Node* popup = r ? r->root_node("mc_hint_specific_popup") : nullptr) popup->x = POPUP_PARKED_X;
 }
 
 }  // namespace game

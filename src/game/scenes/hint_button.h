@@ -13,7 +13,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 
 // What tells the three buttons apart.
 struct hint_kind {
@@ -22,7 +22,7 @@ struct hint_kind {
     const char* hint_type;   // `_hint_type`
     const char* update_key;  // its count in UPDATE_HINTS
     double walkthrough_step;
-    void (game_root::*end_step)();  // the root's call that ends that step
+    void (root_services::*end_step)();  // the root's call that ends that step
     hint_art::icon icon;
 };
 
@@ -58,10 +58,10 @@ public:
     const char* class_name() const override { return "hint_button"; }
 
 protected:
-    game_root* root() const;
+    root_services* root() const;
     void show_count();
     // Ends the walkthrough's step when it is this button's; true when it did.
-    bool pass_walkthrough_step(game_root& r);
+    bool pass_walkthrough_step(root_services& r);
 };
 
 class hint_button_normal : public hint_button {

@@ -6,7 +6,7 @@
 #include "game/art/shell_art.h"
 #include "game/art/hint_art.h"
 #include "game/scenes/level_score_popup_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/ui/hud_counter.h"
 #include "game/ui/top_gui.h"
 
@@ -117,7 +117,7 @@ level_score_popup::level_score_popup() : _dispatcher(GlobalDispatcher::getInstan
     add_child(btn_continue);
 }
 
-game_root* level_score_popup::root() const { return find_game_root(this); }
+root_services* level_score_popup::root() const { return find_root(this); }
 
 std::function<void()> level_score_popup::guarded(std::function<void(level_score_popup&)> fn) {
     std::weak_ptr<engine::Node> weak = weak_from_this();
@@ -173,7 +173,7 @@ void level_score_popup::init(const std::string& level_name, const std::string& m
 }
 
 void level_score_popup::start_count() {
-    game_root* r = root();
+    root_services* r = root();
     if (!r) return;
     const int n = get_stars_from_time_per_level(r->time_lvl);
     stars = n;
@@ -194,7 +194,7 @@ void level_score_popup::start_count() {
     for (auto* fx : {&timer_counting, &hint_counting, &bonus_counting, &accuracy_counting}) (*fx)->start();
 
     clock.delay(TEXT_DELAY_MS, guarded([](level_score_popup& p) {
-        game_root* root = p.root();
+        root_services* root = p.root();
         if (!root) return;
         p.counter_timer->set_text("Level time: " + p.level_timer_text());
         p.counter_hints->set_text("Hint used: " + plain_number(root->hints_used_per_level));
@@ -207,19 +207,19 @@ void level_score_popup::show_star(int j) {
     auto& star = s[size_t(j - 1)];
     engine::rt().tweens.scale_to(star.get(), 1, 1, engine::Ease::ElasticOut);
     s_a[size_t(j - 1)]->start();
-    if (game_root* r = root()) r->play_sound(STAR_SOUNDS[j - 1]);
+    if (root_services* r = root()) r->play_sound(STAR_SOUNDS[j - 1]);
 }
 
 std::string level_score_popup::level_timer_text() const {
-    game_root* r = root();
+    root_services* r = root();
     if (!r) return "00:00";
-    if (auto* t = dynamic_cast<engine::TextField*>(r->find("_gui_top.mc_timer.counter_timer"))) return t->text();
+    if (auto* t = dynamic_cast<engine::TextField*>(r->root_node("_gui_top.mc_timer.counter_timer"))) return t->text();
     // Without the top HUD, the same text it would show.
     return root_state::convertToHHMMSS(r->time_lvl);
 }
 
 double level_score_popup::get_accuracy_per_level() {
-    game_root* r = root();
+    root_services* r = root();
     if (!r) return 0;
     log_line("clicks_per_level " + plain_number(r->clicks_per_level));
     const double accuracy = accuracy_for(r->clicks_per_level);
@@ -229,9 +229,9 @@ double level_score_popup::get_accuracy_per_level() {
 }
 
 void level_score_popup::earn_money_and_stars() {
-    game_root* r = root();
+    root_services* r = root();
     if (!r) return;
-    if (auto* hud = r->child_as<top_gui>("_gui_top"))
+    if (auto* hud = dynamic_cast<top_gui*>(r->root_node("_gui_top")))
         hud->earn_stars(stars);
     else
         log_line("earn_money_and_stars: no top HUD to award the stars");
@@ -260,7 +260,7 @@ void level_score_popup::earn_money_and_stars() {
 }
 
 void level_score_popup::on_continue(engine::PointerEvent&) {
-    game_root* r = root();
+    root_services* r = root();
     if (!r) return;
     // One way out per result; init arms the button again.
     btn_continue->off_all(engine::PointerType::Click);
@@ -271,7 +271,7 @@ void level_score_popup::on_continue(engine::PointerEvent&) {
     } else if (r->level_to_play == 2 || r->level_to_play == 6 || r->level_to_play == 10) {
         _dispatcher.send(ScreenEvent(ScreenEvent::SHOW_SLOT));
     } else {
-        r->goto_and_play("level select");
+        r->goto_screen("level select");
     }
     engine::rt().tweens.scale_to(this, 0, 1, engine::Ease::ExpoOut,
                                  guarded([](level_score_popup& p) { p.hide_level_score(); }));

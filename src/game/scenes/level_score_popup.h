@@ -15,7 +15,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 
 class level_score_popup : public engine::Node, public bus_listener, public level_score_target {
 public:
@@ -56,7 +56,7 @@ public:
     const char* class_name() const override { return "level_score_popup"; }
 
 private:
-    game_root* root() const;
+    root_services* root() const;
     void show_star(int j);
     std::string level_timer_text() const;
     std::function<void()> guarded(std::function<void(level_score_popup&)> fn);

@@ -4,7 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/events/global_dispatcher.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void mc_mistakes_panel::set_size(float w, float h) {
 }
 
 void mc_mistakes_panel::click_on_screen(engine::PointerEvent&) {
-    if (auto* root = find_game_root(this)) root->clicks_per_level += 1;
+    if (auto* root = find_root(this)) root->clicks_per_level += 1;
     time_clicks += 1;
     log_line("missed click " + std::to_string(time_clicks) + " after " + std::to_string(time_seconds) + " s");
     if (time_clicks < 3) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The shared state of the game: settings, progress, the rounds table, the root's bus handlers,
-// its queries and its two timers. `game_root` inherits it; every part reads and writes these
+// its queries and its two timers. The root inherits it (through root_services); every part reads and writes these
 // fields directly.
 //
 // Fields hold neutral values until the loader calls set_settings() and set_initial_state(), and

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ effect_clip::effect_clip(effect_config cfg) : engine::Clip(1), config(std::move(
     });
     if (!config.sound.empty())
         add_frame_script(2, [this] {
-            if (auto* root = find_game_root(this)) root->play_sound(config.sound);
+            if (auto* root = find_root(this)) root->play_sound(config.sound);
         });
     for (int f = 1; f <= total_frames(); ++f) add_frame_script(f, [this, f] { show_picture_of(f); });
     if (config.idles) goto_and_stop(1);

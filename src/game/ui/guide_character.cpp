@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ guide_character::guide_character() : engine::Clip(1) {
 }
 
 std::string guide_character::entrance() const {
-    auto* root = find_game_root(this);
+    auto* root = find_root(this);
     return root ? root->character_type : std::string("center");
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 #include "game/ui/label_button.h"
 
 namespace game {
@@ -99,7 +99,7 @@ intro_clip::intro_clip() : engine::Clip(LAST_FRAME) {
             skip->on(engine::PointerType::Click, [weak](engine::PointerEvent& e) {
                 if (auto self = std::static_pointer_cast<intro_clip>(weak.lock())) self->on_skip(e);
             });
-            if (auto* root = find_game_root(this)) root->add_roll_over(*skip);
+            if (auto* root = find_root(this)) root->add_roll_over(*skip);
         }
         hold_here();
     });
@@ -127,11 +127,12 @@ void intro_clip::on_skip(engine::PointerEvent&) {
 
 void intro_clip::finish() {
     stop();
-    auto* root = find_game_root(this);
+    auto* root = find_root(this);
     if (!root) return;
-    std::weak_ptr<Node> weak = root->weak_from_this();
+    std::weak_ptr<Node> weak = dynamic_cast<Node&>(*root).weak_from_this();
     root->fade_to_black([weak] {
-        if (auto r = weak.lock()) static_cast<game_root&>(*r).goto_and_stop("splash");
+        if (auto r = weak.lock())
+            if (auto* services = dynamic_cast<root_services*>(r.get())) services->goto_screen("splash");
     });
 }
 

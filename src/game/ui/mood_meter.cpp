@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -60,7 +60,7 @@ void mood_meter::set_mood(const std::string& mood) {
     lbl->set_text(mood);
     art::fit_text(*lbl, LABEL_W - 12, LABEL_H - 4, 9);
     art::centre_text(*lbl, 0, 0);
-    const game_root* root = find_game_root(this);
+    const root_services* root = find_root(this);
     if (!root) return;
     for (int i = 0; i < 3; ++i)
         if (mood == root->moods[size_t(i)]) {

@@ -4,7 +4,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/root/game_root.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
@@ -66,10 +66,10 @@ top_gui::top_gui() : engine::Clip(1) {
     add_child(money_animation_particles);
 }
 
-game_root* top_gui::root_of_hud() const { return find_game_root(this); }
+root_services* top_gui::root_of_hud() const { return find_root(this); }
 
 void top_gui::init() {
-    game_root* root = root_of_hud();
+    root_services* root = root_of_hud();
     if (inited_) return;
     if (!root) {
         log_line("top_gui: init before the HUD is under the root; waiting for the next call");
@@ -93,7 +93,7 @@ void top_gui::init() {
     gr->ignore_pointer();
 }
 
-void top_gui::show_money(const game_root& root) { mc_money->counter_money->set_text("$" + plain_number(root.money)); }
+void top_gui::show_money(const root_services& root) { mc_money->counter_money->set_text("$" + plain_number(root.money)); }
 
 void top_gui::burst_at(const hud_counter& counter) {
     money_animation_particles->x = counter.x;
@@ -102,7 +102,7 @@ void top_gui::burst_at(const hud_counter& counter) {
 }
 
 void top_gui::change_money(const ScreenEvent& e) {
-    game_root* root = root_of_hud();
+    root_services* root = root_of_hud();
     if (!root) return;
     const double amount = number_in(e.parameter, "money");
     const std::string mod = string_in(e.parameter, "mod");
@@ -120,7 +120,7 @@ void top_gui::change_money(const ScreenEvent& e) {
 }
 
 void top_gui::update_stars(const ScreenEvent& e) {
-    game_root* root = root_of_hud();
+    root_services* root = root_of_hud();
     if (!root) return;
     mc_stars->play_falling();
     mc_stars->counter_stars->set_text(plain_number(number_in(e.parameter, "stars")) + "/" +
@@ -134,7 +134,7 @@ void top_gui::update_keys(const ScreenEvent& e) {
 
 void top_gui::update_rank(const ScreenEvent& e) {
     mc_rank->counter_rank->set_text(string_in(e.parameter, "rank"));
-    if (game_root* root = root_of_hud()) prog->set_mood(root->get_mood());
+    if (root_services* root = root_of_hud()) prog->set_mood(root->get_mood());
 }
 
 void top_gui::display_level_timer(const ScreenEvent& e) {
@@ -143,7 +143,7 @@ void top_gui::display_level_timer(const ScreenEvent& e) {
 }
 
 void top_gui::earn_stars(double star) {
-    game_root* root = root_of_hud();
+    root_services* root = root_of_hud();
     if (!root) return;
     burst_at(*mc_stars);
     root->total_stars += star;

@@ -15,7 +15,7 @@
 
 namespace game {
 
-class game_root;
+class root_services;
 
 class top_gui : public engine::Clip, public bus_listener {
 public:
@@ -54,9 +54,9 @@ public:
 
 private:
     bool inited_ = false;
-    game_root* root_of_hud() const;
+    root_services* root_of_hud() const;
     void burst_at(const hud_counter& counter);
-    void show_money(const game_root& root);
+    void show_money(const root_services& root);
 };
 
 }  // namespace game
