@@ -231,10 +231,20 @@ TEST(HeadlessPlatform, TextSizesAgreeWithMeasure) {
         TextStyle style;
         std::string text;
         const char* what;
-    } cases[] = {
-        {{kFont, 18, Color{}}, "One line of text", "one line"},
-        {{kFont, 18, Color{}, TextAlign::Center, 120}, "Several words that cannot fit on one line", "wrapped"},
-        {{kFont, 18, Color{}}, "first\nsecond", "newline without wrapping"},
+    };
+    // Built field by field: GCC 12 at -O3 mistakes the aggregate form for uninitialised strings.
+    const auto style = [](TextAlign align, float wrap) {
+        TextStyle s;
+        s.font = kFont;
+        s.size = 18;
+        s.align = align;
+        s.wrap_width = wrap;
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {style(TextAlign::Left, 0), "One line of text", "one line"},
+        {style(TextAlign::Center, 120), "Several words that cannot fit on one line", "wrapped"},
+        {style(TextAlign::Left, 0), "first\nsecond", "newline without wrapping"},
     };
     float line = 0;
     for (const Case& c : cases) {

@@ -75,6 +75,13 @@ int main(int argc, char** argv) {
         check_fonts();
         ShellArt art;
         load_shell_art(opt.manifests + "/shell_art.json", art);
+        // Each game part keeps its pictures in a manifest of its own, read in a fixed order.
+        std::vector<std::filesystem::path> more;
+        if (std::filesystem::is_directory(opt.manifests + "/art"))
+            for (const auto& entry : std::filesystem::directory_iterator(opt.manifests + "/art"))
+                if (entry.path().extension() == ".json") more.push_back(entry.path());
+        std::sort(more.begin(), more.end());
+        for (const auto& path : more) load_more_art(path.string(), art);
         EmojiBook emoji;
         emoji.load(opt.manifests + "/emoji.json", opt.emoji);
         SceneLibrary scenes;

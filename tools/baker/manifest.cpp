@@ -82,6 +82,23 @@ Recipe read_recipe(const std::string& path, const std::string& name, const nlohm
 
 }  // namespace
 
+namespace {
+
+void read_pictures(const std::string& path, const nlohmann::json& j, ShellArt& art) {
+    for (const char* group : {"pictures", "sequences"}) {
+        if (!j.contains(group)) continue;
+        if (!j[group].is_object()) throw err(path, std::string("\"") + group + "\" is not an object");
+        for (auto& [name, v] : j[group].items()) {
+            for (const Recipe& known : art.pictures)
+                if (known.name == name) throw err(path, "picture \"" + name + "\" is named twice");
+            art.pictures.push_back(read_recipe(path, name, v, std::string(group) == "sequences"));
+            art.pictures.back().palette = &art.palette;
+        }
+    }
+}
+
+}  // namespace
+
 void load_shell_art(const std::string& path, ShellArt& art) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("missing manifest " + path);
@@ -102,15 +119,24 @@ void load_shell_art(const std::string& path, ShellArt& art) {
             throw err(path, "palette colour \"" + name + "\": " + e.what());
         }
     }
-    for (const char* group : {"pictures", "sequences"}) {
-        if (!j.contains(group)) continue;
-        if (!j[group].is_object()) throw err(path, std::string("\"") + group + "\" is not an object");
-        for (auto& [name, v] : j[group].items()) {
-            art.pictures.push_back(read_recipe(path, name, v, std::string(group) == "sequences"));
-            art.pictures.back().palette = &art.palette;
-        }
-    }
+    read_pictures(path, j, art);
     if (art.pictures.empty()) throw err(path, "names no pictures");
+}
+
+void load_more_art(const std::string& path, ShellArt& art) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("missing manifest " + path);
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw err(path, e.what());
+    }
+    if (!j.is_object()) throw err(path, "wants an object with \"pictures\" and/or \"sequences\"");
+    if (j.contains("palette")) throw err(path, "has a palette of its own; colours live in shell_art.json");
+    const size_t before = art.pictures.size();
+    read_pictures(path, j, art);
+    if (art.pictures.size() == before) throw err(path, "names no pictures");
 }
 
 }  // namespace baker

@@ -50,5 +50,7 @@ struct ShellArt {
 };
 
 void load_shell_art(const std::string& path, ShellArt& art);
+// More pictures from a manifest of one part of the game (assets/art/*.json), on the same palette.
+void load_more_art(const std::string& path, ShellArt& art);
 
 }  // namespace baker
