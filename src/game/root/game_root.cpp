@@ -70,6 +70,7 @@ game_root::game_root(SettingOverrides overrides) : engine::Clip(MORE_GAMES), ove
     build_screens();
     build_play();
     build_rewards();
+    build_games();
 
     add_frame_script(LOADER, [this] { enter_loader(); });
     add_frame_script(INTRO, [this] { enter_intro(); });
@@ -340,10 +341,7 @@ void game_root::on_new_game(engine::PointerEvent&) {
 
 void game_root::enter_level_select() {
     _dispatcher.subscribe(ScreenEvent::SHOW_NOTIFICATION, this, &game_root::show_notifications);
-    _dispatcher.subscribe(ScreenEvent::SHOW_BONUS4, this, &game_root::show_bonus4);
-    _dispatcher.subscribe(ScreenEvent::SHOW_BONUS3, this, &game_root::show_bonus3_match3);
-    _dispatcher.subscribe(ScreenEvent::SHOW_BONUS2, this, &game_root::show_bonus2);
-    _dispatcher.subscribe(ScreenEvent::SHOW_BONUS1, this, &game_root::show_bonus1_match3);
+    subscribe_games();
     stop();
     check_levels();
     fade_from_black(1);

@@ -78,7 +78,7 @@ public:
 
     // --- fader ---
     void fade_to_black(std::function<void()> then) override;
-    void fade_from_black(double seconds = 1);
+    void fade_from_black(double seconds = 1) override;
     void hide_fadder() override;
     void goto_screen(const std::string& label) override;
     void pojavise() override;
@@ -86,7 +86,7 @@ public:
     engine::Node* root_node(const std::string& path) override;
 
     // --- the map's first visit ---
-    void check_levels();
+    void check_levels() override;
     // The unlocking pass (game_root_map.cpp).
     virtual void check_unlocked();
     void on_okay_dsa(engine::PointerEvent& e);
@@ -117,10 +117,10 @@ public:
     void show_level_score(const ScreenEvent& e);
     void show_surprise(const ScreenEvent& e);
     void show_slot(const ScreenEvent& e);
-    void show_bonus1_match3(const ScreenEvent& e);
-    void show_bonus2(const ScreenEvent& e);
-    void show_bonus3_match3(const ScreenEvent& e);
-    void show_bonus4(const ScreenEvent& e);
+    // The map's games, from the games' table (game_table.h).
+    void build_games();
+    void subscribe_games();
+    void open_table_game(const struct game_entry& entry, const ScreenEvent& e);
     void too_fast(const ScreenEvent& e);
     void show_notifications(const ScreenEvent& e);
 

@@ -2,6 +2,7 @@
 // notification strip and the too-fast block.
 #include "engine/runtime.h"
 #include "game/root/game_root.h"
+#include "game/root/game_table.h"
 #include "game/ui/notification_strip.h"
 #include "game/shell/opener_targets.h"
 #include "game/scenes/too_fast_block.h"
@@ -89,18 +90,36 @@ void game_root::open_game(const ScreenEvent& e, const std::string& target) {
 }
 
 void game_root::show_slot(const ScreenEvent& e) { open_game(e, "_wheel"); }
-void game_root::show_bonus1_match3(const ScreenEvent& e) { open_game(e, "_bonus1_match3"); }
-void game_root::show_bonus2(const ScreenEvent& e) { open_game(e, "_bonus2"); }
-void game_root::show_bonus4(const ScreenEvent& e) { open_game(e, "_bonus4"); }
 
-void game_root::show_bonus3_match3(const ScreenEvent& e) {
-    if (!child("_bonus3")) {
-        log_line("no target for " + e.type);
-        fade_from_black();
-        return;
+void game_root::build_games() {
+    // Over the scenes, the HUD and the rewards; below the too-fast block, the notifications,
+    // the shell's controls and the fader.
+    for (const game_entry& entry : game_table()) {
+        if (!entry.make) continue;
+        std::shared_ptr<engine::Node> n = entry.make();
+        n->name = entry.name;
+        engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
+        add_child_at(n, above ? child_index(above) : children().size());
     }
-    hide_logo();
-    open_game(e, "_bonus3");
+}
+
+void game_root::subscribe_games() {
+    for (const game_entry& entry : game_table())
+        _dispatcher.subscribe(entry.event, *this, "open " + entry.name, [this, &entry](const Event& e) {
+            if (auto* se = dynamic_cast<const ScreenEvent*>(&e)) open_table_game(entry, *se);
+        });
+}
+
+void game_root::open_table_game(const game_entry& entry, const ScreenEvent& e) {
+    if (entry.hides_logo) {
+        if (!child(entry.name)) {
+            log_line("no target for " + e.type);
+            fade_from_black();
+            return;
+        }
+        hide_logo();
+    }
+    open_game(e, entry.name);
 }
 
 void game_root::hide_logo() { btn_link1->x = 2000; }

@@ -29,6 +29,8 @@ public:
     // The fader: black over everything, then `then`.
     virtual void fade_to_black(std::function<void()> then) = 0;
     virtual void hide_fadder() = 0;
+    // The fader back to clear over `seconds`, then parked.
+    virtual void fade_from_black(double seconds = 1) = 0;
     // Moves the root to a screen by its frame label ("level select", "level3", "splash").
     virtual void goto_screen(const std::string& label) = 0;
 
@@ -45,6 +47,8 @@ public:
 
     // The map: "all_worlds_from_right", "open_btn_world2", ...
     virtual void show_page(const std::string& worl) = 0;
+    // The map's visit again: the unlocking pass, its notices and the page it chooses.
+    virtual void check_levels() = 0;
 
     // A node that lives on the root across screens, by its path from the root
     // ("_gui_top.mc_timer.counter_timer", "page_world", "btn_fullscreen"); nullptr when absent.
