@@ -17,9 +17,6 @@ namespace baker {
 
 namespace fs = std::filesystem;
 
-constexpr int kPage = 2048;
-constexpr int kPad = 2;
-
 Baked crop(const std::string& name, Art art) {
     cairo_surface_t* s = art.surf.get();
     const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
@@ -99,10 +96,15 @@ void write_png(cairo_surface_t* s, const std::string& path) {
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
                                      const std::string& out, int threads) {
     std::vector<PixelRect> sizes;
-    for (const Baked& b : pics)
+    for (const Baked& b : pics) {
         sizes.push_back({0, 0, cairo_image_surface_get_width(b.surf.get()), cairo_image_surface_get_height(b.surf.get())});
-    std::vector<Placement> places = pack(sizes, kPage, kPage, kPad);
-    if (!check_packing(sizes, places, kPage, kPage, kPad)) throw std::runtime_error("atlas packing overlapped");
+        if (sizes.back().w > kAtlasPage || sizes.back().h > kAtlasPage)
+            throw std::runtime_error("picture \"" + b.name + "\" is " + std::to_string(sizes.back().w) + "x" +
+                                     std::to_string(sizes.back().h) + " px, larger than an atlas page (" +
+                                     std::to_string(kAtlasPage) + "x" + std::to_string(kAtlasPage) + ")");
+    }
+    std::vector<Placement> places = pack(sizes, kAtlasPage, kAtlasPage, kAtlasPad);
+    if (!check_packing(sizes, places, kAtlasPage, kAtlasPage, kAtlasPad)) throw std::runtime_error("atlas packing overlapped");
 
     int pages = 0;
     for (const Placement& p : places) pages = std::max(pages, p.page + 1);

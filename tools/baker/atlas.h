@@ -23,8 +23,12 @@ struct Sequence {
     std::vector<std::string> frames;
 };
 
-// Packs and writes atlas_N.png and then pictures.json into `out`. Throws on failure.
-// Returns the size of each page written.
+// Pages are at most kAtlasPage square, with kAtlasPad clear pixels between pictures.
+inline constexpr int kAtlasPage = 2048;
+inline constexpr int kAtlasPad = 2;
+
+// Packs and writes atlas_N.png and then pictures.json into `out`. Throws on failure, naming a
+// picture too large for a page. Returns the size of each page written.
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
                                      const std::string& out, int threads);
 

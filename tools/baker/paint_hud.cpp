@@ -63,7 +63,7 @@ Art hud_bar(const Job& job) {
         Canvas wood = cv.layer();
         cairo_t* wc = wood.cr();
         cairo_rectangle(wc, x0, -2, x1 - x0, wood_h + 2);
-        set_linear(wc, 0, 0, 0, wood_h, {{0, rgb(0xd69a58)}, {0.45, rgb(0xb87438)}, {1, rgb(0x8a4e22)}});
+        set_linear(wc, 0, 0, 0, wood_h, {{0, p("wood_light")}, {0.45, p("wood")}, {1, p("wood_dark")}});
         cairo_fill(wc);
         wood_grain(wood.surface(), 0.22, 90, 5, 77);
         // Plank seams, each with a lit edge.
@@ -96,7 +96,7 @@ Art hud_bar(const Job& job) {
     cairo_move_to(cr, x0, wood_h + 0.4);
     cairo_line_to(cr, x1, wood_h + 0.4);
     cairo_set_line_width(cr, 0.8);
-    set_colour(cr, rgb(0x5a2c10, 0.8));
+    set_colour(cr, p("wood_edge").alpha(0.8));
     cairo_stroke(cr);
     cairo_move_to(cr, x0, wood_h + 1.6);
     cairo_line_to(cr, x1, wood_h + 1.6);
@@ -104,7 +104,7 @@ Art hud_bar(const Job& job) {
     cairo_stroke(cr);
     cairo_move_to(cr, x0, h - 0.4);
     cairo_line_to(cr, x1, h - 0.4);
-    set_colour(cr, rgb(0x5a2c10, 0.9));
+    set_colour(cr, p("wood_edge").alpha(0.9));
     cairo_stroke(cr);
     for (double x = 18; x < w; x += 36) {
         cairo_arc(cr, x, wood_h + trim * 0.55, 1.2, 0, 2 * kPi);

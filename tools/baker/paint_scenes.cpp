@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "draw.h"
+#include "game/art/bar_geometry.h"
 #include "scene_objects.h"
 #include "scene_paint.h"
 #include "style.h"
@@ -15,7 +16,7 @@ namespace baker {
 
 namespace {
 
-constexpr double kW = 874, kH = 576;
+constexpr double kW = game::art::STAGE_W, kH = game::art::STAGE_H;
 
 std::runtime_error err(const Scene& s, const std::string& what) {
     return std::runtime_error(s.source + ": backdrop: " + what);
@@ -254,8 +255,8 @@ void write_scene_previews(const SceneLibrary& lib, const std::vector<Baked>& bak
                     // The item boxes and the bars of the HUD, to check the rules at a glance.
                     cairo_scale(cr, 2, 2);
                     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-                    cairo_rectangle(cr, 0, 0, kW, 62);
-                    cairo_rectangle(cr, 0, 486, kW, kH - 486);
+                    cairo_rectangle(cr, 0, 0, kW, game::art::TOP_BAR_BOTTOM);
+                    cairo_rectangle(cr, 0, game::art::BOTTOM_BAR_TOP, kW, game::art::BOTTOM_BAR_HEIGHT);
                     cairo_fill(cr);
                     cairo_set_line_width(cr, 1);
                     for (const Item& it : r.items) {

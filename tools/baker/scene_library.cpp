@@ -10,6 +10,7 @@
 
 #include "draw.h"
 #include "emoji.h"
+#include "game/art/bar_geometry.h"
 
 namespace baker {
 
@@ -17,9 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The stage and the parts of it that the HUD bars cover.
-constexpr double kStageW = 874, kStageH = 576;
-constexpr double kItemTop = 70, kItemBottom = 478, kItemLeft = 8, kItemRight = 866;
+// The stage and the parts of it that the HUD bars cover, as the game lays them out.
+namespace bars = game::art;
+constexpr double kStageW = bars::STAGE_W, kStageH = bars::STAGE_H;
+constexpr double kItemTop = bars::TOP_BAR_BOTTOM + bars::ITEM_MARGIN;
+constexpr double kItemBottom = bars::BOTTOM_BAR_TOP - bars::ITEM_MARGIN;
+constexpr double kItemLeft = bars::ITEM_MARGIN, kItemRight = bars::STAGE_W - bars::ITEM_MARGIN;
 constexpr double kMinSide = 40;
 // Alpha from which a pixel counts as part of the object (its soft rim does not).
 constexpr int kSolid = 64;
@@ -307,7 +311,9 @@ void SceneLibrary::check_round(const Scene& s, const Round& r) const {
         if (y0 < kItemTop || y1 > kItemBottom || x0 < kItemLeft || x1 > kItemRight)
             throw err(where(k), "reaches " + std::to_string(int(x0)) + ".." + std::to_string(int(x1)) + " x " +
                                     std::to_string(int(y0)) + ".." + std::to_string(int(y1)) +
-                                    " (items stay inside x 8..866 and y 70..478, clear of the bars)");
+                                    " (items stay inside x " + std::to_string(int(kItemLeft)) + ".." +
+                                    std::to_string(int(kItemRight)) + " and y " + std::to_string(int(kItemTop)) +
+                                    ".." + std::to_string(int(kItemBottom)) + ", clear of the bars)");
         if ((r.module == "splititems") != (it.obj.cut != Cut::None))
             throw err(where(k), r.module == "splititems" ? "wants a \"half\"" : "has a \"half\" outside a split round");
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/art/canvas.h"
+#include "game/art/palette.h"
 
 namespace game::hint_art {
 
@@ -14,18 +15,22 @@ using paint::rgba;
 using paint::solid;
 
 namespace {
-// The palette of the baked shell art.
-const rgba CREAM = hex(0xfff8e8), PARCHMENT = hex(0xf3e0b8), HONEY_LIGHT = hex(0xffd985), HONEY = hex(0xf5b642),
-           HONEY_DEEP = hex(0xc98a34), AMBER = hex(0xe0871f), GOLD = hex(0xffc83d), GOLD_LIGHT = hex(0xfff0a8),
-           TERRACOTTA = hex(0xc9583b), TERRACOTTA_DEEP = hex(0xa8322a), BROWN = hex(0x7a4a22), INK = hex(0x3b2212),
-           TEAL = hex(0x22a39a), TEAL_LIGHT = hex(0x5fd3c4), TEAL_DARK = hex(0x13716f), WHITE = hex(0xffffff),
-           BLACK = hex(0x000000), LEAF_TOP = hex(0xa8e063), LEAF = hex(0x4da83a), LEAF_RIM = hex(0x2f7a2a);
+// The palette of the baked shell art, from its manifest.
+namespace pal = art::palette;
+const rgba CREAM = hex(pal::CREAM), PARCHMENT = hex(pal::PARCHMENT), HONEY_LIGHT = hex(pal::HONEY_LIGHT),
+           HONEY = hex(pal::HONEY), HONEY_DEEP = hex(pal::HONEY_DEEP), AMBER = hex(pal::AMBER), GOLD = hex(pal::GOLD),
+           GOLD_LIGHT = hex(pal::GOLD_LIGHT), TERRACOTTA = hex(pal::TERRACOTTA),
+           TERRACOTTA_DEEP = hex(pal::TERRACOTTA_DEEP), BROWN = hex(pal::BROWN), INK = hex(pal::INK),
+           TEAL = hex(pal::TEAL), TEAL_LIGHT = hex(pal::TEAL_LIGHT), TEAL_DARK = hex(pal::TEAL_DARK),
+           GREEN_TOP = hex(pal::GREEN_TOP), GREEN = hex(pal::GREEN), GREEN_RIM = hex(pal::GREEN_RIM),
+           WOOD_LIGHT = hex(pal::WOOD_LIGHT), WOOD = hex(pal::WOOD), WOOD_DARK = hex(pal::WOOD_DARK),
+           WOOD_EDGE = hex(pal::WOOD_EDGE), WHITE = hex(0xffffff), BLACK = hex(0x000000);
 
 // Planks of warm wood with a fine grain, as on the top HUD.
 paint::fill wood(float top, float h) {
     return [top, h](float x, float y) {
         float t = std::clamp((y - top) / h, 0.f, 1.f);
-        rgba c = t < 0.45f ? hex(0xd69a58).mix(hex(0xb87438), t / 0.45f) : hex(0xb87438).mix(hex(0x8a4e22), (t - 0.45f) / 0.55f);
+        rgba c = t < 0.45f ? WOOD_LIGHT.mix(WOOD, t / 0.45f) : WOOD.mix(WOOD_DARK, (t - 0.45f) / 0.55f);
         float grain = 0.05f * std::sin(y * 1.7f + 2.5f * std::sin(x * 0.045f)) + 0.03f * std::sin(y * 4.3f + x * 0.11f);
         c.r *= 1 + grain, c.g *= 1 + grain, c.b *= 1 + grain;
         return c;
@@ -117,7 +122,7 @@ engine::PictureRef dock(float w, float h) {
                   linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f, {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
     cv.shape({-1, top - 1, w + 2, 4},
              [=](float x, float y) { return std::max(std::abs(paint::sd_round_rect(x, y, -40, top, w + 40, h + 40, radius)) - 0.5f, 0.f); },
-             solid(hex(0x5a2c10, 0.8f)));
+             solid(WOOD_EDGE.with_alpha(0.8f)));
     for (float x = 18; x < w - radius; x += 36) cv.circle(x, top + trim * 0.5f, 1.2f, solid(hex(0xfff6d0, 0.9f)));
     return cv.picture("hint_dock", 0, top);
 }
@@ -130,7 +135,7 @@ engine::PictureRef tray(float w, float h) {
     cv.round_rect(-20, top + trim, w + 40, h + 40, 0, wood(top + trim, h - trim));
     cv.round_rect(-20, top + trim, w + 40, (h - trim) * 0.5f, 0,
                   linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f, {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
-    cv.round_rect(-20, top - 0.5f, w + 40, 1, 0, solid(hex(0x5a2c10, 0.8f)));
+    cv.round_rect(-20, top - 0.5f, w + 40, 1, 0, solid(WOOD_EDGE.with_alpha(0.8f)));
     for (float x = 18; x < w; x += 36) cv.circle(x, top + trim * 0.5f, 1.2f, solid(hex(0xfff6d0, 0.9f)));
     return cv.picture("hint_tray", 0, top);
 }
@@ -185,8 +190,8 @@ engine::PictureRef buy_pill(float w, float h) {
     canvas cv(w + 2 * pad, h + 2 * pad);
     const float x = pad, y = pad;
     cv.round_rect(x, y + 1.5f, w, h, r, solid(BLACK.with_alpha(0.45f)), 2);
-    cv.round_rect(x, y, w, h, r, solid(LEAF_RIM));
-    cv.round_rect(x + 1.3f, y + 1.3f, w - 2.6f, h - 2.6f, r - 1.3f, linear(0, y, 0, y + h, {{0, LEAF_TOP}, {1, LEAF}}));
+    cv.round_rect(x, y, w, h, r, solid(GREEN_RIM));
+    cv.round_rect(x + 1.3f, y + 1.3f, w - 2.6f, h - 2.6f, r - 1.3f, linear(0, y, 0, y + h, {{0, GREEN_TOP}, {1, GREEN}}));
     cv.round_rect(x + 4, y + 2.2f, w - 8, h * 0.42f, r * 0.6f,
                   linear(0, y + 2, 0, y + 2 + h * 0.42f, {{0, WHITE.with_alpha(0.5f)}, {1, WHITE.with_alpha(0.08f)}}));
     // The coin with its plus.

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "engine/display.h"
+#include "game/art/bar_geometry.h"  // STAGE_W, STAGE_H
 
 namespace game::art {
-
-inline constexpr float STAGE_W = 874;
-inline constexpr float STAGE_H = 576;
 
 inline constexpr const char TITLE_FONT[] = "LobsterTwo-Bold.otf";
 inline constexpr const char CAPTION_FONT[] = "LobsterTwo-Regular.otf";

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/display.h"
+#include "game/art/bar_geometry.h"
 #include "game/events/bus_listener.h"
 #include "game/events/global_dispatcher.h"
 #include "game/scenes/hint_button.h"
@@ -11,8 +12,8 @@
 namespace game {
 
 // The bar across the bottom of the stage, in stage units.
-inline constexpr float BAR_TOP = 486;
-inline constexpr float BAR_HEIGHT = 90;
+inline constexpr float BAR_TOP = art::BOTTOM_BAR_TOP;
+inline constexpr float BAR_HEIGHT = art::BOTTOM_BAR_HEIGHT;
 // The hint controls take x 0 .. INVENTORY_LEFT; the scene's inventory starts here.
 inline constexpr float INVENTORY_LEFT = 300;
 

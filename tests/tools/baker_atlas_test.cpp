@@ -1,0 +1,288 @@
+// The baker's packer and atlas writer: every picture inside its page and clear of its
+// neighbours, and pictures.json pointing at the pixels that were packed.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baker/atlas.h"
+#include "baker/packer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using baker::PixelRect;
+using baker::Placement;
+
+std::vector<PixelRect> sized(const std::vector<std::pair<int, int>>& wh) {
+    std::vector<PixelRect> out;
+    for (auto [w, h] : wh) out.push_back({0, 0, w, h});
+    return out;
+}
+
+// Checked here on its own rather than through check_packing, which is under test as well.
+::testing::AssertionResult well_packed(const std::vector<PixelRect>& sizes, const std::vector<Placement>& places,
+                                       int page_w, int page_h, int pad) {
+    if (places.size() != sizes.size())
+        return ::testing::AssertionFailure() << places.size() << " placements for " << sizes.size() << " sizes";
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const Placement& p = places[i];
+        if (p.page < 0 || p.x < 0 || p.y < 0 || p.x + sizes[i].w > page_w || p.y + sizes[i].h > page_h)
+            return ::testing::AssertionFailure() << "rectangle " << i << " (" << sizes[i].w << "x" << sizes[i].h
+                                                 << ") at page " << p.page << " " << p.x << "," << p.y
+                                                 << " leaves its page";
+        for (size_t j = 0; j < i; ++j) {
+            const Placement& q = places[j];
+            if (q.page != p.page) continue;
+            // The gap between the two along x and along y; one of them must be at least pad.
+            int gap_x = std::max(q.x - (p.x + sizes[i].w), p.x - (q.x + sizes[j].w));
+            int gap_y = std::max(q.y - (p.y + sizes[i].h), p.y - (q.y + sizes[j].h));
+            if (gap_x < pad && gap_y < pad)
+                return ::testing::AssertionFailure() << "rectangles " << j << " and " << i << " on page " << p.page
+                                                     << " are " << gap_x << "," << gap_y << " px apart (pad "
+                                                     << pad << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int page_count(const std::vector<Placement>& places) {
+    std::set<int> pages;
+    for (const Placement& p : places) pages.insert(p.page);
+    // Pages are numbered from 0 with none left empty.
+    EXPECT_EQ(pages.empty() ? 0 : *pages.rbegin() + 1, int(pages.size()));
+    return int(pages.size());
+}
+
+TEST(BakerPacker, RandomSizesStayOnTheirPagesAndApart) {
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 4; ++round) {
+        std::uniform_int_distribution<int> side(1, round % 2 ? 120 : 700), thin(1, 6);
+        std::vector<PixelRect> sizes;
+        for (int i = 0; i < (round % 2 ? 2000 : 400); ++i) {
+            int w = side(rng), h = side(rng);
+            if (i % 9 == 0) h = thin(rng);  // ribbons and lines
+            if (i % 11 == 0) w = thin(rng);
+            sizes.push_back({0, 0, w, h});
+        }
+        const int pad = round < 2 ? 2 : 0;
+        std::vector<Placement> places = baker::pack(sizes, 1024, 768, pad);
+        EXPECT_TRUE(well_packed(sizes, places, 1024, 768, pad)) << "round " << round;
+        EXPECT_TRUE(baker::check_packing(sizes, places, 1024, 768, pad)) << "round " << round;
+        // Pages are filled well before another is opened: all but the last hold most of the area.
+        double area = 0;
+        for (const PixelRect& s : sizes) area += double(s.w) * s.h;
+        const int pages = page_count(places);
+        ASSERT_GT(pages, 1) << "round " << round;
+        EXPECT_GT(area, 0.85 * (pages - 1) * 1024.0 * 768.0) << "round " << round;
+    }
+}
+
+TEST(BakerPacker, EdgeCases) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> sizes;
+        int page_w, page_h, pad, pages;
+    };
+    const Case cases[] = {
+        {"one picture as large as the page", {{256, 128}}, 256, 128, 2, 1},
+        {"a full page, then another", {{40, 40}, {256, 128}, {256, 128}}, 256, 128, 2, 3},
+        // 10 x 10 squares of 98 + 2 fill a 1000 page exactly: the last pad runs off the edge.
+        {"squares that tile the page", std::vector<std::pair<int, int>>(100, {98, 98}), 998, 998, 2, 1},
+        {"one square too many", std::vector<std::pair<int, int>>(101, {98, 98}), 998, 998, 2, 2},
+        // 13 x 16 of them, 5 x 4 with their padding, fill each page.
+        {"many tiny pictures", std::vector<std::pair<int, int>>(3000, {3, 2}), 64, 64, 2, 15},
+        {"a single pixel", {{1, 1}}, 1, 1, 2, 1},
+        {"no pictures", {}, 64, 64, 2, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<PixelRect> sizes = sized(c.sizes);
+        std::vector<Placement> places = baker::pack(sizes, c.page_w, c.page_h, c.pad);
+        EXPECT_TRUE(well_packed(sizes, places, c.page_w, c.page_h, c.pad)) << c.what;
+        EXPECT_EQ(page_count(places), c.pages) << c.what;
+    }
+}
+
+TEST(BakerPacker, KeepsPaddingBetweenNeighboursButNotAtThePageEdge) {
+    // Two 49 px pictures and a 2 px gap fill a 100 px row exactly.
+    std::vector<PixelRect> fit = sized({{49, 10}, {49, 10}});
+    std::vector<Placement> p = baker::pack(fit, 100, 10, 2);
+    ASSERT_EQ(p[0].page, p[1].page);
+    EXPECT_EQ(std::min(p[0].x, p[1].x), 0);
+    EXPECT_EQ(std::max(p[0].x, p[1].x), 51);
+
+    // One pixel wider each and the gap no longer fits: the second needs a page of its own.
+    std::vector<PixelRect> wide = sized({{50, 10}, {50, 10}});
+    p = baker::pack(wide, 100, 10, 2);
+    EXPECT_NE(p[0].page, p[1].page);
+
+    // Without padding they touch.
+    p = baker::pack(wide, 100, 10, 0);
+    ASSERT_EQ(p[0].page, p[1].page);
+    EXPECT_EQ(std::max(p[0].x, p[1].x), 50);
+}
+
+TEST(BakerPacker, RefusesAPictureLargerThanAPage) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{257, 10}, {10, 129}}) {
+        std::vector<PixelRect> sizes = sized({{20, 20}, {w, h}});
+        EXPECT_THROW(baker::pack(sizes, 256, 128, 2), std::runtime_error) << w << "x" << h;
+    }
+}
+
+TEST(BakerPacker, CheckPackingCatchesBadLayouts) {
+    const std::vector<PixelRect> sizes = sized({{10, 10}, {10, 10}});
+    struct Case {
+        const char* what;
+        std::vector<Placement> places;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"side by side, pad apart", {{0, 0, 0}, {0, 12, 0}}, true},
+        {"one above the other, pad apart", {{0, 0, 0}, {0, 0, 12}}, true},
+        {"touching the far edges", {{0, 0, 0}, {0, 22, 22}}, true},
+        {"on different pages at one spot", {{0, 5, 5}, {1, 5, 5}}, true},
+        {"closer than the pad", {{0, 0, 0}, {0, 11, 0}}, false},
+        {"overlapping", {{0, 0, 0}, {0, 5, 5}}, false},
+        {"past the right edge", {{0, 0, 0}, {0, 23, 0}}, false},
+        {"past the bottom edge", {{0, 0, 0}, {0, 0, 23}}, false},
+        {"left of the page", {{0, -1, 0}, {0, 20, 0}}, false},
+        {"on no page", {{0, 0, 0}, {-1, 20, 0}}, false},
+        {"a placement missing", {{0, 0, 0}}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(baker::check_packing(sizes, c.places, 32, 32, 2), c.ok) << c.what;
+}
+
+// --- writing the atlas ---
+
+// An opaque picture whose every pixel tells which picture and which pixel it is.
+baker::Baked pattern(const std::string& name, int w, int h, int seed, double scale = 2) {
+    baker::Baked b;
+    b.name = name;
+    b.scale = scale;
+    b.ox = w / (2 * scale);
+    b.oy = h / scale;
+    b.surf = baker::make_surface(w, h);
+    cairo_surface_flush(b.surf.get());
+    unsigned char* data = cairo_image_surface_get_data(b.surf.get());
+    const int stride = cairo_image_surface_get_stride(b.surf.get());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+                0xff000000u | uint32_t((seed * 40) & 255) << 16 | uint32_t(x & 255) << 8 | uint32_t(y & 255);
+    cairo_surface_mark_dirty(b.surf.get());
+    return b;
+}
+
+uint32_t pixel(cairo_surface_t* s, int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x];
+}
+
+class BakerAtlas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("velmora_baker_atlas_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    nlohmann::json read_manifest() const {
+        std::ifstream in(dir / "pictures.json");
+        return nlohmann::json::parse(in);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(BakerAtlas, ManifestAndPagesHoldThePackedPixels) {
+    std::vector<baker::Baked> pics;
+    pics.push_back(pattern("backdrop", baker::kAtlasPage, 1200, 1));  // fills the width: a second page follows
+    pics.push_back(pattern("button", 90, 40, 2, 1.5));
+    pics.push_back(pattern("star_01", 17, 19, 3));
+    pics.push_back(pattern("star_02", 17, 19, 4));
+    pics.push_back(pattern("panel", 900, 1000, 5, 1));
+    // A stale page from an earlier bake with more pages must not survive.
+    std::ofstream(dir / "atlas_7.png") << "old";
+
+    std::vector<PixelRect> pages =
+        baker::write_atlases(pics, {{"star", {"star_01", "star_02"}}}, dir.string(), 2);
+
+    EXPECT_FALSE(fs::exists(dir / "atlas_7.png"));
+    EXPECT_FALSE(fs::exists(dir / "pictures.json.tmp"));
+    nlohmann::json j = read_manifest();
+    ASSERT_EQ(j["atlases"].size(), pages.size());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(j["sequences"], nlohmann::json::parse(R"({"star": ["star_01", "star_02"]})"));
+    ASSERT_EQ(j["pictures"].size(), pics.size());
+
+    std::vector<baker::Surface> atlas;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(j["atlases"][p], "atlas_" + std::to_string(p) + ".png");
+        atlas.emplace_back(cairo_image_surface_create_from_png((dir / j["atlases"][p].get<std::string>()).c_str()));
+        ASSERT_EQ(cairo_surface_status(atlas.back().get()), CAIRO_STATUS_SUCCESS) << p;
+        EXPECT_EQ(cairo_image_surface_get_width(atlas.back().get()), pages[p].w);
+        EXPECT_EQ(cairo_image_surface_get_height(atlas.back().get()), pages[p].h);
+    }
+
+    std::vector<PixelRect> sizes;
+    std::vector<Placement> places;
+    std::vector<PixelRect> used(pages.size(), PixelRect{0, 0, 0, 0});
+    for (const baker::Baked& b : pics) {
+        SCOPED_TRACE(b.name);
+        const nlohmann::json& e = j["pictures"][b.name];
+        const int w = cairo_image_surface_get_width(b.surf.get()), h = cairo_image_surface_get_height(b.surf.get());
+        ASSERT_EQ(e["w"], w);
+        ASSERT_EQ(e["h"], h);
+        EXPECT_DOUBLE_EQ(e["ox"].get<double>(), b.ox);
+        EXPECT_DOUBLE_EQ(e["oy"].get<double>(), b.oy);
+        EXPECT_DOUBLE_EQ(e["scale"].get<double>(), b.scale);
+        EXPECT_EQ(e["scale"].is_number_integer(), b.scale == 2 || b.scale == 1);
+        Placement p{e["atlas"].get<int>(), e["x"].get<int>(), e["y"].get<int>()};
+        ASSERT_GE(p.page, 0);
+        ASSERT_LT(p.page, int(pages.size()));
+        ASSERT_GE(p.x, 0);
+        ASSERT_GE(p.y, 0);
+        sizes.push_back({0, 0, w, h});
+        places.push_back(p);
+        PixelRect& u = used[size_t(p.page)];
+        u.w = std::max(u.w, p.x + w);
+        u.h = std::max(u.h, p.y + h);
+        ASSERT_LE(p.x + w, pages[size_t(p.page)].w);
+        ASSERT_LE(p.y + h, pages[size_t(p.page)].h);
+        // Corners and the middle are enough: each pixel value is unique to its picture and spot.
+        cairo_surface_t* page = atlas[size_t(p.page)].get();
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}})
+            EXPECT_EQ(pixel(page, p.x + x, p.y + y), pixel(b.surf.get(), x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(well_packed(sizes, places, baker::kAtlasPage, baker::kAtlasPage, baker::kAtlasPad));
+    // Each page is trimmed to what it holds.
+    for (size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].w, used[p].w) << p;
+        EXPECT_EQ(pages[p].h, used[p].h) << p;
+    }
+}
+
+TEST_F(BakerAtlas, RefusesAPictureTooLargeForAPageByName) {
+    std::vector<baker::Baked> pics;
+    pics.push_back(pattern("small", 10, 10, 1));
+    pics.push_back(pattern("huge_backdrop", baker::kAtlasPage + 1, 20, 2));
+    try {
+        baker::write_atlases(pics, {}, dir.string(), 1);
+        FAIL() << "a picture wider than a page was packed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"huge_backdrop\""), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir / "pictures.json"));
+}
+
+}  // namespace
