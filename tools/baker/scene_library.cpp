@@ -11,6 +11,7 @@
 #include "draw.h"
 #include "emoji.h"
 #include "game/art/bar_geometry.h"
+#include "game/shell/rounds_table.h"
 
 namespace baker {
 
@@ -264,6 +265,12 @@ void SceneLibrary::read_scene(const std::string& path) {
         const std::string rwhere = s.id + " round " + std::to_string(r.number);
         r.module = str(rj, "module", rwhere);
         if (!kModules.count(r.module)) throw err(rwhere, "has unknown module \"" + r.module + "\"");
+        // The game's rounds table decides which scene and mode a round is; the manifest must agree.
+        if (r.number < 1 || r.number > int(game::ROUNDS.size()))
+            throw err(rwhere, "is not one of rounds 1 to " + std::to_string(game::ROUNDS.size()));
+        if (const game::round_row& row = game::ROUNDS[size_t(r.number - 1)]; s.id != row.level || r.module != row.module)
+            throw err(rwhere, "is played on " + std::string(row.level) + " as \"" + row.module +
+                                  "\" in the game's rounds table");
         if (!rj.contains("items") || !rj["items"].is_array()) throw err(rwhere, "wants an array \"items\"");
         for (size_t k = 0; k < rj["items"].size(); ++k) {
             const auto& ij = rj["items"][k];

@@ -9,19 +9,22 @@
 #include "game/scenes/hidden_object_scene_popup.h"
 #include "game/scenes/scene_module.h"
 #include "game/shell/root_services.h"
+#include "game/shell/rounds_table.h"
 #include "game/ui/effect_clip.h"
 
 namespace game {
 
 namespace {
-constexpr scene_rounds SCENES[] = {
-    {"level1", 1, "normal", 0, 7, "night", 6, true},
-    {"level2", 2, "silhouette", 1, 6, "normal", 5, false},
-    {"level3", 3, "normal", 2, 8, "sameitems", 7, false},
-    {"level4", 4, "sameitems", 3, 10, "splititems", 9, false},
-    {"level5", 5, "splititems", 4, 11, "silhouette", 10, false},
-    {"level6", 9, "normal", 8, 12, "night", 11, false},
-};
+constexpr const char* SCENE_NAMES[] = {"level1", "level2", "level3", "level4", "level5", "level6"};
+
+// Each scene's two rounds, from the rounds table; a round's intro text is its index there.
+constexpr scene_rounds rounds_for(const char* scene) {
+    const unsigned first = round_of_scene(scene, 0), second = round_of_scene(scene, 1);
+    return {scene, first, ROUNDS[first - 1].module, first - 1, second, ROUNDS[second - 1].module, second - 1,
+            first == 1};
+}
+constexpr scene_rounds SCENES[] = {rounds_for(SCENE_NAMES[0]), rounds_for(SCENE_NAMES[1]), rounds_for(SCENE_NAMES[2]),
+                                   rounds_for(SCENE_NAMES[3]), rounds_for(SCENE_NAMES[4]), rounds_for(SCENE_NAMES[5])};
 // A scene of another name plays nothing.
 constexpr scene_rounds NO_SCENE = {"", 0, "", 0, 0, "", 0, false};
 

@@ -9,6 +9,7 @@
 
 #include "engine/node.h"
 #include "game/shell/deployment.h"
+#include "game/shell/rounds_table.h"
 
 namespace game {
 
@@ -127,20 +128,9 @@ void root_state::set_initial_state() {
     _bonuses_completed_notif.fill(false);
     _worlds_completed_notif.fill(false);
 
-    struct row {
-        const char* level;
-        const char* module;
-        const char* show_surprise;
-    };
-    static constexpr row rounds[12] = {
-        {"level1", "normal", "true"},     {"level2", "silhouette", "false"}, {"level3", "normal", "true"},
-        {"level4", "sameitems", "true"},  {"level5", "splititems", "true"},  {"level2", "normal", "true"},
-        {"level1", "night", "true"},      {"level3", "sameitems", "true"},   {"level6", "normal", "true"},
-        {"level4", "splititems", "false"}, {"level5", "silhouette", "true"}, {"level6", "night", "true"},
-    };
-    for (int i = 0; i < 12; ++i)
-        _rounds_levels[size_t(i)] = {double(i + 1), rounds[i].level, rounds[i].module, 0, 0, "00:00",
-                                     i == 0 ? "unlocked" : "locked", 0, rounds[i].show_surprise};
+    for (size_t i = 0; i < ROUNDS.size(); ++i)
+        _rounds_levels[i] = {double(i + 1), ROUNDS[i].level, ROUNDS[i].module, 0, 0, "00:00",
+                             i == 0 ? "unlocked" : "locked", 0, ROUNDS[i].show_surprise};
     for (int w = 1; w <= 4; ++w)
         _rounds_levels[size_t(11 + w)] = {0, "world" + std::to_string(w) + "_bonus", "", 0, 0, "", "locked", 0, ""};
 }
