@@ -81,6 +81,8 @@ protected:
     }
     // Every event so far, then forgotten.
     std::vector<chain_event> drain() { return game.take_events(); }
+
+public:
     static std::vector<std::string> sounds_of(const std::vector<chain_event>& evs) {
         std::vector<std::string> out;
         for (auto& e : evs)

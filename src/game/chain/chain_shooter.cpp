@@ -30,8 +30,8 @@ std::vector<chain_event> chain_shooter::take_events() {
 }
 
 void chain_shooter::frame() {
-    if (state == chain_state::left) return;
     ++frames_;
+    if (state == chain_state::left) return;
     calls.run_due(now_ms());
     step_slides();
     // The per-frame steps, each only while it has work.
