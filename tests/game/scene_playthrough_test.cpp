@@ -83,3 +83,45 @@ TEST_F(SceneTest, EveryModePlaysToItsEndByClicksOnTheItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click on Continue used to fall through the closing popup onto the finished scene,
+// and the hint bar stayed live under the popup.
+TEST_F(SceneTest, AFinishedRoundTakesNoClicksUntilTheNextRound) {
+    reach_title();
+    auto& s = play(9);
+    auto& clip = *s.module_clip("normal");
+    for (int guard = 0; s.round_running() && guard < 40; ++guard) {
+        for (unsigned k = 0; k < 10; ++k)
+            if (!s.normal_items_found[k] && clip.item(k)->has_handler(engine::PointerType::Click)) {
+                click_item(clip, k);
+                break;
+            }
+        run_ms(350);
+    }
+    run_ms(2100);
+    ASSERT_FALSE(s.round_running());
+    const double misses = root->clicks_per_level, used = root->hints_used_per_level;
+    const auto stock = root->hints;
+    const unsigned counter = s.normal_items_counter;
+
+    auto& bar = *root->gui_bottom;
+    for (engine::Node* hint : {static_cast<engine::Node*>(bar.mc_hint_normal.get()),
+                               static_cast<engine::Node*>(bar.mc_hint_flashlight.get()),
+                               static_cast<engine::Node*>(bar.buy_normal.get())})
+        click_at(centre_of(*hint));
+    click_at({437, 250});  // the picture, where a miss would count
+    click_at({437, 250});
+    run_ms(1200);
+    EXPECT_EQ(root->clicks_per_level, misses);
+    EXPECT_EQ(root->hints_used_per_level, used);
+    EXPECT_EQ(root->hints, stock);
+    EXPECT_EQ(s.normal_items_counter, counter);
+
+    send(ScreenEvent::RESET_LEVEL_GOODS, {{"_round", 10}});
+    EXPECT_EQ(rt->stage.hit(centre_of(*bar.mc_hint_normal)), bar.mc_hint_normal.get())
+        << "the next round's entry opens the bar again";
+}
+
+}  // namespace

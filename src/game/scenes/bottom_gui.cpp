@@ -64,6 +64,14 @@ void bottom_gui::init() {
     wire(*buy_normal, &bottom_gui::on_buy_normal);
     wire(*buy_flashlight, &bottom_gui::on_buy_flashlight);
     wire(*buy_specific, &bottom_gui::on_buy_specific);
+    // From a round's end to the next round's entry the bar takes no clicks, so no hint is spent
+    // behind the score popup.
+    _dispatcher.subscribe(ScreenEvent::SHOW_LEVEL_SCORE, *this, "bar closed after the round",
+                          [this](const Event&) { ignore_pointer(); });
+    _dispatcher.subscribe(ScreenEvent::RESET_LEVEL_GOODS, *this, "bar open for the round", [this](const Event&) {
+        mouse_enabled = true;
+        mouse_children = true;
+    });
 }
 
 void bottom_gui::wire(buy_button& b, void (bottom_gui::*on_buy)(engine::PointerEvent&)) {

@@ -365,6 +365,9 @@ void hidden_object_scene::end_round(const std::string& module) {
     if (module == "night") night->flashlight_off();
     if (registered_hint_) _dispatcher.unsubscribe(ScreenEvent::FIRE_HINT, this, registered_hint_);
     registered_hint_ = nullptr;
+    // A finished round counts nothing more: a click that falls through the closing score popup
+    // must find neither an item nor the mistakes panel.
+    ignore_pointer();
     _dispatcher.send(ScreenEvent(ScreenEvent::SHOW_LEVEL_SCORE, {{"level", name}, {"module", current_module}}));
 }
 
