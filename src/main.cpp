@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     bool headless = false, fullscreen = false;
     std::string script, seed_text;
     std::vector<std::string> sets;
-    app.add_flag("--headless", headless, "No window and no audio device; time moves only when a script waits");
+    app.add_flag("--headless", headless, "No window and no audio device; time moves only as a script goes");
     auto* script_opt = app.add_option("--script", script, "Run the commands of FILE (- for standard input)");
     auto* seed_opt = app.add_option("--seed", seed_text,
                                     "Seed the random generator: a whole number, 0 to 18446744073709551615");

@@ -300,6 +300,7 @@ private:
 };
 
 TEST(Driver, StopSignalsEndTheRunAtOnceWhateverItIsDoing) {
+    std::signal(SIGPIPE, SIG_IGN);  // a run that died early fails the test, not the test program
     for (int sig : {SIGTERM, SIGINT}) {
         for (bool waiting : {false, true}) {
             const std::string what = std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") +
