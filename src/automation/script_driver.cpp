@@ -251,22 +251,24 @@ json ScriptDriver::execute(const std::string& raw, bool& quit) {
         }
         return true;
     };
+    const std::string max_ms = std::to_string(int64_t(MAX_COMMAND_MS));
+    const std::string coords = std::to_string(-int64_t(MAX_COORD)) + " to " + std::to_string(int64_t(MAX_COORD));
     auto too_long = [&](double ms) {
-        return ms > MAX_COMMAND_MS
-                   ? fail(cmd + " is limited to 600000 ms (10 minutes) of game time a command; split it: " +
-                          quote(line))
-                   : json();
+        if (ms <= MAX_COMMAND_MS) return json();
+        const std::string minutes = std::to_string(int64_t(MAX_COMMAND_MS / 60000));
+        return fail(cmd + " is limited to " + max_ms + " ms (" + minutes + " minutes) of game time a command; " +
+                    "split it: " + quote(line));
     };
 
     if (cmd == "wait") {
-        if (!numbers(1, 1)) return fail("wait takes one number of milliseconds, 0 to 600000: " + quote(line));
+        if (!numbers(1, 1)) return fail("wait takes one number of milliseconds, 0 to " + max_ms + ": " + quote(line));
         if (auto refusal = too_long(v[0]); !refusal.is_null()) return refusal;
         wait(v[0]);
         return json{{"ok", true}, {"t", number(t_ms_)}};
     }
     if (cmd == "move" || cmd == "down" || cmd == "up" || cmd == "click") {
         if (!numbers(2, 0))
-            return fail(cmd + " takes two numbers X and Y, each -100000 to 100000: " + quote(line));
+            return fail(cmd + " takes two numbers X and Y, each " + coords + ": " + quote(line));
         const engine::Vec2 p{float(v[0]), float(v[1])};
         std::vector<InputEvent> events;
         if (cmd == "move" || cmd == "click") events.push_back(pointer(InputEvent::Kind::PointerMove, p));
@@ -277,7 +279,7 @@ json ScriptDriver::execute(const std::string& raw, bool& quit) {
     }
     if (cmd == "drag") {
         if (!numbers(5, 1))
-            return fail("drag takes X1 Y1 X2 Y2 MS, points -100000 to 100000 and MS 0 to 600000: " + quote(line));
+            return fail("drag takes X1 Y1 X2 Y2 MS, points " + coords + " and MS 0 to " + max_ms + ": " + quote(line));
         if (auto refusal = too_long(v[4]); !refusal.is_null()) return refusal;
         const engine::Vec2 a{float(v[0]), float(v[1])}, b{float(v[2]), float(v[3])};
         const double ms = v[4];
