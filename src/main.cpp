@@ -1,6 +1,10 @@
 // Argument parsing and the loop; nothing else.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,14 +17,20 @@
 namespace {
 
 // One pass of the windowed loop: input, the logical frames that are due, one drawing.
-class RealtimeLoop {
+class RealtimeLoop : public automation::FrameLoop {
 public:
     RealtimeLoop(engine::Runtime& rt, game::game_root& root) : rt_(rt), root_(root) {
         last_ = rt_.platform()->wall_ms();
     }
     bool quit = false;
 
-    void pump() {
+    size_t queue(const std::vector<engine::InputEvent>& events) override {
+        size_t ahead = pending_.size();
+        pending_.insert(pending_.end(), events.begin(), events.end());
+        return ahead;
+    }
+
+    bool pump() override {
         auto* pf = rt_.platform();
         std::vector<engine::InputEvent> input;
         pf->poll_events(input);
@@ -46,6 +56,7 @@ public:
         }
         if (game::wants_quit(root_)) quit = true;
         if (owed_ms_ < frame_ms_) pf->sleep_ms(1);
+        return ran;
     }
 
 private:
@@ -57,22 +68,58 @@ private:
     std::vector<engine::InputEvent> pending_;
 };
 
+// The whole range engine::Random takes, in plain decimal digits.
+bool parse_seed(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// SIGINT and SIGTERM end the process at once, in any state, with the status a shell expects.
+// SDL would turn them into a quit event that only the window loop reads, so a script blocked on
+// its input or in a long wait would run on. This keeps SDL's handlers out, before it starts...
+void keep_sdl_off_stop_signals() { setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1); }
+
+// ...and this puts the default action back should a backend have set its own anyway.
+// A signal the parent ignored stays ignored.
+void default_stop_signals() {
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) std::signal(sig, SIG_DFL);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Velmora, a hidden-object adventure"};
     bool headless = false, fullscreen = false;
-    std::string script;
-    uint64_t seed = 0;
-    bool seed_given = false;
+    std::string script, seed_text;
     std::vector<std::string> sets;
-    app.add_flag("--headless", headless, "No window and no audio device; time moves only when a script waits");
-    app.add_option("--script", script, "Run the commands of FILE (- for standard input)");
-    app.add_option_function<uint64_t>("--seed", [&](const uint64_t& s) { seed = s; seed_given = true; },
-                                      "Seed the random generator");
+    app.add_flag("--headless", headless, "No window and no audio device; time moves only as a script goes");
+    auto* script_opt = app.add_option("--script", script, "Run the commands of FILE (- for standard input)");
+    auto* seed_opt = app.add_option("--seed", seed_text,
+                                    "Seed the random generator: a whole number, 0 to 18446744073709551615");
     app.add_option("--set", sets, "Override one setting of the game, NAME=VALUE (may be repeated)");
     app.add_flag("--fullscreen", fullscreen, "Start in full screen");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help asked for is a success; any other refusal of the command line is status 2.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    uint64_t seed = 0;
+    const bool seed_given = seed_opt->count() > 0;
+    if (seed_given && !parse_seed(seed_text, seed)) {
+        std::cerr << "velmora: --seed wants a whole number from 0 to 18446744073709551615, got \"" << seed_text
+                  << "\"\n";
+        return 2;
+    }
+    if (script_opt->count() > 0 && script.empty()) {
+        std::cerr << "velmora: --script wants a file name (- for standard input)\n";
+        return 2;
+    }
 
     game::SettingOverrides overrides;
     for (auto& s : sets) {
@@ -94,6 +141,11 @@ int main(int argc, char** argv) {
     }
     std::ifstream script_file;
     if (!script.empty() && script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec)) {
+            std::cerr << "velmora: the script " << script << " is a folder, not a file\n";
+            return 2;
+        }
         script_file.open(script);
         if (!script_file) {
             std::cerr << "velmora: cannot read the script " << script << "\n";
@@ -104,11 +156,13 @@ int main(int argc, char** argv) {
     platform::PlatformOptions popts;
     popts.headless = headless;
     popts.fullscreen = fullscreen;
+    keep_sdl_off_stop_signals();
     auto pf = platform::make_platform(popts, error);
     if (!pf) {
         std::cerr << "velmora: cannot start the display: " << error << "\n";
         return 1;
     }
+    default_stop_signals();
 
     int status = 0;
     {
@@ -123,8 +177,7 @@ int main(int argc, char** argv) {
         auto root = game::create_game(overrides);
         RealtimeLoop loop(rt, *root);
         if (!script.empty()) {
-            automation::ScriptDriver driver(rt, *root, !headless);
-            driver.realtime_pump = [&] { loop.pump(); };
+            automation::ScriptDriver driver(rt, *root, headless ? nullptr : &loop);
             std::istream& in = script == "-" ? std::cin : static_cast<std::istream&>(script_file);
             status = driver.run(in, std::cout);
         } else {

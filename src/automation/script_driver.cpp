@@ -1,8 +1,8 @@
 #include "automation/script_driver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -16,16 +16,84 @@
 namespace automation {
 
 using nlohmann::json;
+using engine::InputEvent;
 
 namespace {
 
 json fail(const std::string& why) { return json{{"ok", false}, {"error", why}}; }
 
-bool parse_number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+// Length of the UTF-8 sequence at `i`, or 0 when the bytes there are not one
+// (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short).
+size_t utf8_length(const std::string& s, size_t i) {
+    auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c = at(i);
+    size_t n = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if ((at(i + k) & 0xC0u) != 0x80u) return 0;
+    return n;
+}
+
+// Why a line cannot be read as a command at all, and the byte where it goes wrong; empty when it can.
+std::string line_fault(const std::string& s, size_t& at) {
+    for (at = 0; at < s.size();) {
+        const auto c = static_cast<unsigned char>(s[at]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t') || c == 0x7F) {
+                static const char hex[] = "0123456789ABCDEF";
+                return std::string("a control character (0x") + hex[c >> 4] + hex[c & 15] + ")";
+            }
+            ++at;
+            continue;
+        }
+        size_t n = utf8_length(s, at);
+        if (n == 0) return "bytes that are not UTF-8";
+        at += n;
+    }
+    return {};
+}
+
+// At most the first QUOTE_CHARS characters, so a runaway line does not come back whole.
+std::string quote(const std::string& s) {
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (chars++ == ScriptDriver::QUOTE_CHARS) return s.substr(0, i) + "...";
+    }
+    return s;
+}
+
+// Plain decimals only: digits with an optional fraction, a minus sign where allowed.
+// No exponent, hex, sign "+", "inf" or "nan"; the value comes out finite.
+bool parse_decimal(const std::string& s, bool negative_ok, double& out) {
+    size_t i = 0;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > from;
+    };
+    if (negative_ok && i < s.size() && s[i] == '-') ++i;
+    if (!digits()) return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i != s.size()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 std::vector<std::string> split_words(const std::string& s) {
@@ -36,9 +104,9 @@ std::vector<std::string> split_words(const std::string& s) {
 }
 
 std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
+    size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
+    size_t b = s.find_last_not_of(" \t");
     return s.substr(a, b - a + 1);
 }
 
@@ -59,10 +127,18 @@ void whole_numbers(json& j) {
     }
 }
 
+InputEvent pointer(InputEvent::Kind kind, engine::Vec2 p) {
+    InputEvent e;
+    e.kind = kind;
+    e.x = p.x;
+    e.y = p.y;
+    return e;
+}
+
 }  // namespace
 
-ScriptDriver::ScriptDriver(engine::Runtime& rt, game::game_root& root, bool realtime)
-    : rt_(rt), root_(root), realtime_(realtime) {}
+ScriptDriver::ScriptDriver(engine::Runtime& rt, game::game_root& root, FrameLoop* loop)
+    : rt_(rt), root_(root), loop_(loop), start_ms_(rt.clock.now_ms()) {}
 
 int ScriptDriver::run(std::istream& in, std::ostream& out) {
     int status = 0;
@@ -79,33 +155,62 @@ int ScriptDriver::run(std::istream& in, std::ostream& out) {
 }
 
 void ScriptDriver::wait(double ms) {
-    const double target = t_ms_ + ms;
-    if (realtime_ && realtime_pump) {
+    t_ms_ += ms;
+    if (loop_) {
         const uint64_t start = rt_.platform()->wall_ms();
-        while (double(rt_.platform()->wall_ms() - start) < ms) realtime_pump();
-    } else {
-        // Ticks until game time reaches the target; a tick is 1/60 s.
-        const double base = rt_.clock.now_ms() - t_ms_;
-        while (rt_.clock.now_ms() - base + 1e-6 < target) rt_.frame({});
+        while (double(rt_.platform()->wall_ms() - start) < ms) loop_->pump();
+        return;
     }
-    t_ms_ = target;
+    // Frames until game time reaches script time; the frames input took count toward it, as
+    // in a window, where input rides frames that come anyway.
+    while (rt_.clock.now_ms() - start_ms_ + 1e-6 < t_ms_) rt_.frame({});
+}
+
+std::vector<json> ScriptDriver::deliver(const std::vector<InputEvent>& events) {
+    std::vector<json> taken;
+    size_t ahead = 0;
+    rt_.on_input = [&](const InputEvent&, engine::Node* taker) {
+        if (ahead > 0) {
+            --ahead;  // the window's own, queued before ours
+        } else if (taken.size() < events.size()) {
+            taken.push_back(hit_path(taker));  // now, before the tick can change the tree
+        }
+    };
+    struct Unhook {
+        engine::Runtime& rt;
+        ~Unhook() { rt.on_input = nullptr; }
+    } unhook{rt_};
+    if (loop_) {
+        ahead = loop_->queue(events);
+        while (!loop_->pump()) {
+        }
+    } else {
+        rt_.frame(events);
+    }
+    taken.resize(events.size());
+    return taken;
+}
+
+std::string ScriptDriver::known_key(const std::string& name) {
+    // Modifiers in front, as the window writes them.
+    std::string mods, key = name;
+    for (std::string m : {"Ctrl+", "Alt+", "Gui+"}) {
+        if (key.size() > m.size() && key.compare(0, m.size(), m) == 0) {
+            mods += m;
+            key.erase(0, m.size());
+        }
+    }
+    std::string known = rt_.platform() ? rt_.platform()->canonical_key(key) : key;
+    return known.empty() ? known : mods + known;
 }
 
 engine::Node* ScriptDriver::resolve(const std::string& path) {
     return game::root_node(root_).find(path);
 }
 
-std::string ScriptDriver::relative_path(const engine::Node* n) {
-    return path_from(&game::root_node(root_), n);
-}
-
-json ScriptDriver::hit_answer(engine::Node* hit) {
-    json a{{"ok", true}};
-    if (hit && is_inside(&game::root_node(root_), hit))
-        a["hit"] = relative_path(hit);
-    else
-        a["hit"] = nullptr;
-    return a;
+json ScriptDriver::hit_path(engine::Node* hit) {
+    if (hit && is_inside(&game::root_node(root_), hit)) return path_from(&game::root_node(root_), hit);
+    return nullptr;
 }
 
 json ScriptDriver::node_info(const std::string& path) {
@@ -118,102 +223,140 @@ json ScriptDriver::node_info(const std::string& path) {
 }
 
 json ScriptDriver::execute(const std::string& raw, bool& quit) {
-    std::string line = trim(raw);
+    // A CR before the newline is part of the line's end (a script saved with CR LF).
+    std::string whole = raw;
+    if (!whole.empty() && whole.back() == '\r') whole.pop_back();
+    // Every line, a comment too, is UTF-8 text without control characters but the tab.
+    size_t bad = 0;
+    std::string fault = line_fault(whole, bad);
+    if (!fault.empty()) {
+        // What comes before the fault is good text, safe to quote.
+        std::string where = fault + " at byte " + std::to_string(bad + 1);
+        return fail("the line has " + where + (bad > 0 ? ", after: " + quote(whole.substr(0, bad)) : ""));
+    }
+    const std::string line = trim(whole);
     if (line.empty() || line[0] == '#') return nullptr;
-    auto words = split_words(line);
+    const auto words = split_words(line);
     const std::string& cmd = words[0];
-    auto args_are_numbers = [&](size_t count, std::vector<double>& v) {
-        if (words.size() != count + 1) return false;
+    const size_t args = words.size() - 1;
+    // `count` plain decimals; the last `ms_count` of them are durations.
+    std::vector<double> v;
+    auto numbers = [&](size_t count, size_t ms_count) {
+        if (args != count) return false;
         v.resize(count);
-        for (size_t i = 0; i < count; ++i)
-            if (!parse_number(words[i + 1], v[i])) return false;
+        for (size_t i = 0; i < count; ++i) {
+            const bool is_ms = i + ms_count >= count;
+            if (!parse_decimal(words[i + 1], !is_ms, v[i])) return false;
+            if (!is_ms && std::fabs(v[i]) > MAX_COORD) return false;
+        }
         return true;
     };
-    std::vector<double> v;
+    const std::string max_ms = std::to_string(int64_t(MAX_COMMAND_MS));
+    const std::string coords = std::to_string(-int64_t(MAX_COORD)) + " to " + std::to_string(int64_t(MAX_COORD));
+    auto too_long = [&](double ms) {
+        if (ms <= MAX_COMMAND_MS) return json();
+        const std::string minutes = std::to_string(int64_t(MAX_COMMAND_MS / 60000));
+        return fail(cmd + " is limited to " + max_ms + " ms (" + minutes + " minutes) of game time a command; " +
+                    "split it: " + quote(line));
+    };
 
     if (cmd == "wait") {
-        if (!args_are_numbers(1, v) || v[0] < 0) return fail("wait takes one number of milliseconds, 0 or more: " + line);
-        if (v[0] > 24.0 * 3600 * 1000) return fail("wait is limited to one day of game time: " + line);
+        if (!numbers(1, 1)) return fail("wait takes one number of milliseconds, 0 to " + max_ms + ": " + quote(line));
+        if (auto refusal = too_long(v[0]); !refusal.is_null()) return refusal;
         wait(v[0]);
         return json{{"ok", true}, {"t", number(t_ms_)}};
     }
     if (cmd == "move" || cmd == "down" || cmd == "up" || cmd == "click") {
-        if (!args_are_numbers(2, v)) return fail(cmd + " takes two numbers, X and Y: " + line);
-        engine::Vec2 p{float(v[0]), float(v[1])};
-        engine::Node* hit = nullptr;
-        if (cmd == "move") hit = rt_.stage.pointer_move(p);
-        if (cmd == "down") hit = rt_.stage.pointer_down(p);
-        if (cmd == "up") hit = rt_.stage.pointer_up(p);
-        if (cmd == "click") {
-            rt_.stage.pointer_move(p);
-            rt_.stage.pointer_down(p);
-            hit = rt_.stage.pointer_up(p);
-        }
-        rt_.apply_cursor();
-        return hit_answer(hit);
+        if (!numbers(2, 0))
+            return fail(cmd + " takes two numbers X and Y, each " + coords + ": " + quote(line));
+        const engine::Vec2 p{float(v[0]), float(v[1])};
+        std::vector<InputEvent> events;
+        if (cmd == "move" || cmd == "click") events.push_back(pointer(InputEvent::Kind::PointerMove, p));
+        if (cmd == "down" || cmd == "click") events.push_back(pointer(InputEvent::Kind::PointerDown, p));
+        if (cmd == "up" || cmd == "click") events.push_back(pointer(InputEvent::Kind::PointerUp, p));
+        // A click is a quick one: move, press and release in the same frame.
+        return json{{"ok", true}, {"hit", deliver(events).back()}};
     }
     if (cmd == "drag") {
-        if (!args_are_numbers(5, v) || v[4] < 0) return fail("drag takes X1 Y1 X2 Y2 MS: " + line);
-        engine::Vec2 a{float(v[0]), float(v[1])}, b{float(v[2]), float(v[3])};
-        rt_.stage.pointer_move(a);
-        rt_.stage.pointer_down(a);
-        // One move a display frame, so the drag is seen as a person would make it.
-        const int steps = std::max(1, int(std::ceil(v[4] * engine::Clock::FPS / 1000.0)));
+        if (!numbers(5, 1))
+            return fail("drag takes X1 Y1 X2 Y2 MS, points " + coords + " and MS 0 to " + max_ms + ": " + quote(line));
+        if (auto refusal = too_long(v[4]); !refusal.is_null()) return refusal;
+        const engine::Vec2 a{float(v[0]), float(v[1])}, b{float(v[2]), float(v[3])};
+        const double ms = v[4];
+        // The press has a frame of its own, then one move a display frame, so the drag is seen
+        // as a person would make it; the release rides the last move.
+        const int steps = ms > 0 ? std::max(1, int(std::ceil(ms * engine::Clock::FPS / 1000.0 - 1e-9))) : 0;
+        std::vector<InputEvent> events{pointer(InputEvent::Kind::PointerMove, a),
+                                       pointer(InputEvent::Kind::PointerDown, a)};
         for (int i = 1; i <= steps; ++i) {
-            float f = float(i) / float(steps);
-            wait(v[4] / steps);
-            rt_.stage.pointer_move({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+            deliver(events);
+            const float f = float(i) / float(steps);
+            events = {pointer(InputEvent::Kind::PointerMove, {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f})};
         }
-        engine::Node* hit = rt_.stage.pointer_up(b);
-        return hit_answer(hit);
+        if (steps == 0) events.push_back(pointer(InputEvent::Kind::PointerMove, b));
+        events.push_back(pointer(InputEvent::Kind::PointerUp, b));
+        json hit = deliver(events).back();
+        t_ms_ += ms;
+        return json{{"ok", true}, {"hit", hit}};
     }
     if (cmd == "key") {
-        if (words.size() != 2) return fail("key takes one key name: " + line);
-        rt_.stage.key_down(words[1]);
+        // SDL names may hold a space ("Keypad Enter"): the rest of the line is the name.
+        std::string name = trim(line.substr(cmd.size()));
+        if (name.empty()) return fail("key takes a key name");
+        std::string known = known_key(name);
+        if (known.empty())
+            return fail("no key is called \"" + quote(name) + "\"; keys go by SDL's names: Return, Escape, F11, ...");
+        InputEvent e;
+        e.kind = InputEvent::Kind::KeyDown;
+        e.key = known;
+        deliver({e});
         return json{{"ok", true}};
     }
     if (cmd == "type") {
         // The rest of the line after "type ", spaces kept.
-        size_t at = raw.find("type");
-        std::string text = raw.substr(at + 4);
+        std::string text = whole.substr(whole.find("type") + 4);
         if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
-        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
         if (!rt_.stage.focus()) return fail("no text field has the keyboard focus");
-        rt_.stage.text_input(text);
+        InputEvent e;
+        e.kind = InputEvent::Kind::Text;
+        e.text = text;
+        deliver({e});
         return json{{"ok", true}};
     }
     if (cmd == "shot") {
-        if (words.size() < 2) return fail("shot takes a file name");
-        std::string file = trim(line.substr(4));
+        // The rest of the line is the file name, spaces and all.
+        if (args == 0) return fail("shot takes a file name");
+        std::string file = trim(line.substr(cmd.size()));
         if (!rt_.platform()) return fail("no display to take a picture of");
         rt_.render();
         engine::Image img = rt_.read_frame();
         std::string err;
         if (img.empty()) return fail("the frame could not be read");
-        if (!rt_.platform()->save_png(file, img, err)) return fail("cannot write " + file + ": " + err);
+        if (!rt_.platform()->save_png(file, img, err)) return fail("cannot write " + quote(file) + ": " + err);
         return json{{"ok", true}, {"file", file}, {"w", img.width}, {"h", img.height}};
     }
     if (cmd == "state") {
-        if (words.size() != 1) return fail("state takes no argument");
+        if (args != 0) return fail("state takes no argument: " + quote(line));
         json s = game::game_state(root_);
         s["ok"] = true;
         return s;
     }
     if (cmd == "node" || cmd == "children") {
-        if (words.size() > 2) return fail(cmd + " takes one dotted path: " + line);
-        std::string path = words.size() == 2 ? words[1] : "";
+        if (args > 1) return fail(cmd + " takes one dotted path: " + quote(line));
+        std::string path = args == 1 ? words[1] : "";
         if (cmd == "node") return node_info(path);
         engine::Node* n = resolve(path);
-        if (!n) return fail("no node at " + path);
+        if (!n) return fail("no node at " + quote(path));
         json names = json::array();
         for (auto& c : n->children()) names.push_back(c->name);
         return json{{"ok", true}, {"path", path}, {"children", names}};
     }
     if (cmd == "quit") {
+        if (args != 0) return fail("quit takes no argument: " + quote(line));
         quit = true;
         return json{{"ok", true}};
     }
-    return fail("unknown command: " + cmd);
+    return fail("unknown command: " + quote(cmd));
 }
 
 }  // namespace automation

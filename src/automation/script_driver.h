@@ -1,15 +1,16 @@
 #pragma once
 // The script driver: one command a line, one line of JSON an answer, logs on standard error.
-#include <functional>
+#include <cstddef>
 #include <iosfwd>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 class Runtime;
 class Node;
+struct InputEvent;
 }
 namespace game {
 class game_root;
@@ -17,11 +18,28 @@ class game_root;
 
 namespace automation {
 
+// The windowed loop as the driver uses it: its input queue and one pass of it.
+class FrameLoop {
+public:
+    virtual ~FrameLoop() = default;
+    // Queues events behind those already waiting for the next frame; returns how many wait ahead.
+    virtual size_t queue(const std::vector<engine::InputEvent>& events) = 0;
+    // One pass: the window's events, the frames due, the drawing. True when a frame ran.
+    virtual bool pump() = 0;
+};
+
 class ScriptDriver {
 public:
-    // `realtime`: a wait runs the windowed loop for that long (a person can watch);
-    // otherwise time is virtual and moves only when a script waits.
-    ScriptDriver(engine::Runtime& rt, game::game_root& root, bool realtime);
+    // Game time one command may take (wait, drag); a longer run is several commands.
+    static constexpr double MAX_COMMAND_MS = 600000;
+    // How far off the stage, either way, a pointer command may reach.
+    static constexpr double MAX_COORD = 100000;
+    // How much of a line an error quotes.
+    static constexpr size_t QUOTE_CHARS = 80;
+
+    // With a `loop` (windowed runs) a wait runs that loop in real time and input rides its next
+    // frame; without one, time is virtual and moves only as the script goes.
+    ScriptDriver(engine::Runtime& rt, game::game_root& root, FrameLoop* loop = nullptr);
 
     // Runs every line of `in`, printing one answer a command to `out`. Returns the process
     // exit status: 0 when every command worked, 1 when any failed.
@@ -34,19 +52,19 @@ public:
     // Advances game time by `ms` (virtual or real).
     void wait(double ms);
 
-    // Set by main for windowed runs: one pass of the real loop (events, frames due, drawing).
-    std::function<void()> realtime_pump;
-
 private:
     engine::Runtime& rt_;
     game::game_root& root_;
-    bool realtime_;
-    double t_ms_ = 0;
+    FrameLoop* loop_;
+    double t_ms_ = 0;      // script time: the sum of waits and drags
+    double start_ms_ = 0;  // game time when the driver began
 
+    // Hands `events` to one frame, the next one due, and answers the node each reached.
+    std::vector<nlohmann::json> deliver(const std::vector<engine::InputEvent>& events);
+    std::string known_key(const std::string& name);
     engine::Node* resolve(const std::string& path);
     nlohmann::json node_info(const std::string& path);
-    nlohmann::json hit_answer(engine::Node* hit);
-    std::string relative_path(const engine::Node* n);
+    nlohmann::json hit_path(engine::Node* hit);
 };
 
 }  // namespace automation

@@ -101,6 +101,9 @@ public:
     virtual bool open_url(const std::string& url) = 0;  // never through a shell
     virtual void start_text_input() = 0;
     virtual void stop_text_input() = 0;
+    // The name the platform's KeyDown events give the key called `name` (any case it accepts),
+    // or empty when it knows no such key. A backend that cannot tell takes the name as it is.
+    virtual std::string canonical_key(const std::string& name) { return name; }
 
     // Wall time, for pacing the windowed loop only; game logic never reads it.
     virtual uint64_t wall_ms() = 0;

@@ -34,6 +34,9 @@ public:
     // Apply the input, then one tick: clock (timers, delayed calls, per-frame callbacks),
     // tweens, clips' frames. Input events reach the stage in order.
     void frame(const std::vector<InputEvent>& input);
+    // When set, told of each input event of a frame as it has reached the stage, with the node
+    // that took it (pointer events; otherwise null), before the tick can change the tree.
+    std::function<void(const InputEvent& event, Node* taker)> on_input;
     // Draw the stage with the platform's renderer (no present).
     void render();
     Image read_frame();  // what render() drew, 874 x 576

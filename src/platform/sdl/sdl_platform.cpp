@@ -332,6 +332,14 @@ bool SdlPlatform::open_url(const std::string& url) {
     return true;
 }
 
+std::string SdlPlatform::canonical_key(const std::string& name) {
+    // Through the keycode and back, so the name is spelt as a key press in the window spells it.
+    SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+    if (k == SDLK_UNKNOWN) return {};
+    const char* n = SDL_GetKeyName(k);
+    return n ? n : "";
+}
+
 void SdlPlatform::start_text_input() {
     if (!headless_) SDL_StartTextInput();
 }

@@ -36,6 +36,7 @@ public:
     bool fullscreen() const override;
     bool open_url(const std::string& url) override;
     void start_text_input() override;
+    std::string canonical_key(const std::string& name) override;
     void stop_text_input() override;
 
     uint64_t wall_ms() override;
