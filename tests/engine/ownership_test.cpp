@@ -117,4 +117,107 @@ TEST(Owned, StopEndsEverythingOwnedAndNothingRunsAfterEvenOnTheSameTick) {
     }
 }
 
+TEST(Owned, StartsAnewAfterAStopEvenFromInsideTheStoppingCallback) {
+    for (bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside" : "outside");
+        World w;
+        int delayed = 0, frames = 0, ticks = 0, done = 0;
+        auto start = [&] {
+            Owned& own = w.owner->owned();
+            own.delay(100, [&] { ++delayed; });
+            own.every_frame([&] { ++frames; });
+            auto t = own.timer(100, 2);
+            t->add_listener([&] { ++ticks; });
+            t->start();
+            own.tween(w.child, plan(0.1, {to_x(5)}, [&] { ++done; }));
+        };
+        if (inside) {
+            w.owner->owned().delay(0, [&] {
+                w.owner->stop_owned();
+                start();
+            });
+        } else {
+            start();
+            w.owner->stop_owned();
+            start();
+        }
+        w.frames(30);
+        EXPECT_EQ(delayed, 1);
+        EXPECT_GE(frames, 28);
+        EXPECT_EQ(ticks, 2);
+        EXPECT_EQ(done, 1);
+        EXPECT_FLOAT_EQ(w.child->x, 5);
+    }
+}
+
+TEST(Owned, WhatFinishesOnItsOwnLeavesNothingBehind) {
+    World w;
+    Owned& own = w.owner->owned();
+    int calls = 0, done = 0, ticks = 0;
+    auto named_each_frame = make<Node>();
+    own.every_frame([&] {
+        own.delay(0, [&] { ++calls; });
+        own.tween(make<Node>(), plan(0.05, {to_x(1)}, [&] { ++done; }));
+        auto t = own.timer(10, 1);
+        t->add_listener([&] { ++ticks; });
+        t->start();
+        own.own(make<Node>().get());        // gone at once
+        own.own(named_each_frame.get());    // the same node, again and again
+    });
+    w.frames(3000);
+    EXPECT_GE(calls, 2990);
+    EXPECT_GE(done, 2990);
+    EXPECT_GE(ticks, 2990);
+    EXPECT_LE(own.tracked(), 16u);
+    EXPECT_LE(w.rt.clock.pending_calls(), 8u);
+    EXPECT_LE(w.rt.tweens.count(), 4u);
+}
+
+// Game code captures `this` in what it starts; once the node is gone none of it may run.
+struct Game : Node {
+    explicit Game(int& h) : hits(h) {}
+    int& hits;
+    void start(Node* piece) {
+        owned().delay(100, [this] { ++hits; });
+        owned().every_frame([this] { ++hits; });
+        auto t = owned().timer(50);
+        t->add_listener([this] { ++hits; });
+        t->start();
+        owned().tween(piece, plan(1, {to_x(5)}, [this] { ++hits; }));
+    }
+};
+
+TEST(Owned, ANodeThatGoesTakesWhatItStartedWithIt) {
+    World w;
+    int hits = 0;
+    auto piece = make<Node>();
+    auto game = make<Game>(hits);
+    game->start(piece.get());
+    game.reset();
+    w.frames(120);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(w.rt.tweens.count(), 0u);
+    EXPECT_EQ(w.rt.clock.pending_calls(), 0u);
+}
+
+TEST(Owned, AnOwnerOutlivingItsRuntimeTouchesNothingOfItAndBindsToTheNext) {
+    std::shared_ptr<Node> survivor;
+    std::shared_ptr<Timer> timer;
+    {
+        Runtime gone{nullptr};
+        survivor = make<Node>();
+        survivor->owned().delay(100, [] {});
+        timer = survivor->owned().timer(50);
+        timer->add_listener([] {});
+        timer->start();
+    }
+    survivor->stop_owned();
+    EXPECT_EQ(timer->listener_count(), 0u);
+    Runtime next{nullptr};
+    int ran = 0;
+    survivor->owned().delay(0, [&] { ++ran; });
+    next.frame({});
+    EXPECT_EQ(ran, 1);
+}
+
 }  // namespace
