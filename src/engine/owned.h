@@ -4,6 +4,12 @@
 // where game code still holds a timer or a node. Every node has one (`Node::owned()`); other
 // objects may hold one as a member. Calls and tweens are tagged in the clock and the tween list,
 // so the ones that finish on their own leave nothing behind here.
+//
+//     owned().every_frame([this] { advance(); });       // in a Node subclass; `this` is safe:
+//     owned().tween(ball, plan);                        // all of it ends with the node at the latest
+//     auto t = owned().timer(1000); t->add_listener(...); t->start();
+//     ...
+//     stop_owned();                                     // the player leaves
 #include <functional>
 #include <memory>
 #include <vector>
