@@ -5,28 +5,45 @@
 
 namespace engine {
 
-CallId Clock::delay(double ms, std::function<void()> fn) {
+CallId Clock::delay(double ms, std::function<void()> fn, OwnerId owner) {
     CallId id = next_id_++;
-    delayed_.push_back({now_ms() + std::max(0.0, ms), id, std::move(fn)});
+    delayed_.push_back({now_ms() + std::max(0.0, ms), id, std::move(fn), owner});
     return id;
 }
 
-CallId Clock::every_frame(std::function<void()> fn) {
+CallId Clock::every_frame(std::function<void()> fn, OwnerId owner) {
     CallId id = next_id_++;
-    per_frame_.emplace_back(id, std::move(fn));
+    per_frame_.push_back({id, std::move(fn), owner});
     return id;
 }
 
 // A callback may own the last reference to something whose destructor cancels calls of its own,
 // so callbacks are destroyed only once the lists are consistent again.
-void Clock::cancel(CallId id) {
+template <class Match>
+void Clock::drop(Match match) {
     std::vector<std::function<void()>> dropped;
     for (auto& d : delayed_)
-        if (d.id == id) dropped.push_back(std::move(d.fn));
-    std::erase_if(delayed_, [id](const Delayed& d) { return d.id == id; });
-    for (auto& [pid, fn] : per_frame_)
-        if (pid == id) dropped.push_back(std::exchange(fn, nullptr));  // erased after the walk; never mid-walk
-    std::erase_if(per_frame_, [id](const auto& p) { return p.first == id && !p.second; });
+        if (match(d.id, d.owner)) dropped.push_back(std::move(d.fn));
+    std::erase_if(delayed_, [&](const Delayed& d) { return match(d.id, d.owner); });
+    // A per-frame walk finds its entries by id, so erasing here never pulls one from under it.
+    for (auto& p : per_frame_)
+        if (match(p.id, p.owner) && p.fn) dropped.push_back(std::exchange(p.fn, nullptr));
+    std::erase_if(per_frame_, [&](const PerFrame& p) { return !p.fn && match(p.id, p.owner); });
+}
+
+void Clock::cancel(CallId id) {
+    drop([id](CallId c, OwnerId) { return c == id; });
+}
+
+void Clock::cancel_owned(OwnerId owner) {
+    if (owner) drop([owner](CallId, OwnerId o) { return o == owner; });
+}
+
+size_t Clock::pending_calls_of(OwnerId owner) const {
+    size_t n = 0;
+    for (auto& d : delayed_) n += d.owner == owner;
+    for (auto& p : per_frame_) n += p.owner == owner;
+    return n;
 }
 
 void Clock::clear() {
@@ -60,12 +77,12 @@ void Clock::tick() {
     // Per-frame callbacks over a snapshot of ids; a cancelled one is skipped.
     std::vector<CallId> ids;
     ids.reserve(per_frame_.size());
-    for (auto& [id, fn] : per_frame_)
-        if (id < last_before_tick) ids.push_back(id);
+    for (auto& p : per_frame_)
+        if (p.id < last_before_tick) ids.push_back(p.id);
     for (CallId id : ids) {
-        auto it = std::find_if(per_frame_.begin(), per_frame_.end(), [id](const auto& p) { return p.first == id; });
-        if (it == per_frame_.end() || !it->second) continue;
-        auto fn = it->second;  // copy: the callback may cancel itself
+        auto it = std::find_if(per_frame_.begin(), per_frame_.end(), [id](const PerFrame& p) { return p.id == id; });
+        if (it == per_frame_.end() || !it->fn) continue;
+        auto fn = it->fn;  // copy: the callback may cancel itself
         fn();
     }
 }
@@ -99,6 +116,11 @@ uint64_t Timer::add_listener(Listener fn) {
 
 void Timer::remove_listener(uint64_t id) {
     std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void Timer::remove_all_listeners() {
+    auto old = std::move(listeners_);  // their captures may reach back into this timer
+    listeners_.clear();
 }
 
 void Timer::schedule() {

@@ -10,6 +10,8 @@
 namespace engine {
 
 using CallId = uint64_t;
+// Tags what one owner (see engine/owned.h) started, so it can all be stopped at once; 0 is nobody.
+using OwnerId = uint64_t;
 
 class Clock {
 public:
@@ -19,10 +21,12 @@ public:
     double now_ms() const { return double(frame_) * 1000.0 / FPS; }
 
     // One-shot call `ms` from now; it runs on the first tick whose time reaches it.
-    CallId delay(double ms, std::function<void()> fn);
+    CallId delay(double ms, std::function<void()> fn, OwnerId owner = 0);
     // Runs on every tick until cancelled.
-    CallId every_frame(std::function<void()> fn);
+    CallId every_frame(std::function<void()> fn, OwnerId owner = 0);
     void cancel(CallId id);
+    // Every pending call of that owner, including ones due on the tick now running.
+    void cancel_owned(OwnerId owner);
     // Drops every pending call (used when the runtime shuts down).
     void clear();
 
@@ -31,17 +35,25 @@ public:
     void tick();
 
     size_t pending_calls() const { return delayed_.size() + per_frame_.size(); }
+    size_t pending_calls_of(OwnerId owner) const;
 
 private:
     struct Delayed {
         double due_ms;
         CallId id;
         std::function<void()> fn;
+        OwnerId owner;
     };
+    struct PerFrame {
+        CallId id;
+        std::function<void()> fn;
+        OwnerId owner;
+    };
+    template <class Match> void drop(Match match);
     int64_t frame_ = 0;
     CallId next_id_ = 1;
     std::vector<Delayed> delayed_;
-    std::vector<std::pair<CallId, std::function<void()>>> per_frame_;
+    std::vector<PerFrame> per_frame_;
 };
 
 // A repeating timer in the manner of a display runtime's Timer: start, stop, reset, a tick
@@ -60,6 +72,7 @@ public:
     using Listener = std::function<void()>;
     uint64_t add_listener(Listener fn);
     void remove_listener(uint64_t id);
+    void remove_all_listeners();
     size_t listener_count() const { return listeners_.size(); }
 
 private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/owned.h"
+
 namespace engine {
 
 namespace {
@@ -28,8 +30,19 @@ Rect subtree_bounds(const Node& n, const Affine& m) {
 Node::Node() : name("instance" + std::to_string(next_instance++)) {}
 
 Node::~Node() {
+    owned_.reset();  // first: its callbacks may use this node, and its subtree's tweens are still found
     // Children may outlive us (a tween holds them); they must not point back here.
     for (auto& c : children_) c->parent_ = nullptr;
+}
+
+Owned& Node::owned() {
+    if (!owned_) owned_ = std::make_unique<Owned>(this);
+    return *owned_;
+}
+
+void Node::stop_owned() {
+    auto keep = weak_from_this().lock();  // a dropped callback may hold the last owner of this node
+    owned().stop();
 }
 
 Node* Node::add_child(std::shared_ptr<Node> child) {

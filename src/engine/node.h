@@ -13,6 +13,7 @@
 namespace engine {
 
 class Node;
+class Owned;
 class RenderContext;
 
 enum class PointerType { Click, Over, Out, Down, Up, Move };
@@ -103,7 +104,14 @@ public:
 
     virtual const char* class_name() const { return "Node"; }
 
+    // --- what this node starts: calls, timers and tweens (engine/owned.h) ---
+    // They end with stop_owned() or with the node; stop_owned() also ends every tween of this
+    // subtree, whoever started it. Safe from inside any of them; the node can start anew after.
+    Owned& owned();
+    void stop_owned();
+
 private:
+    std::unique_ptr<Owned> owned_;  // made on first use
     Node* parent_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     struct Handler {

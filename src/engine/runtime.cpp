@@ -55,6 +55,7 @@ Runtime::Runtime(Platform* platform) : platform_(platform) {
 
 Runtime::~Runtime() {
     shutdown();
+    life_.reset();  // what the members' destructors free must not reach back into them
     if (current == this) current = previous_;
 }
 

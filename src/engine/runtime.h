@@ -57,7 +57,11 @@ public:
     // Ends every tween, call and subscription holder the runtime owns, and empties the stage.
     void shutdown();
 
+    // Held weakly by owners (engine/owned.h); expires before the clock and tweens are destroyed.
+    std::weak_ptr<void> life() const { return life_; }
+
 private:
+    std::shared_ptr<void> life_ = std::make_shared<char>(0);
     Platform* platform_;
     Runtime* previous_ = nullptr;
     CursorKind cursor_ = CursorKind::Arrow;

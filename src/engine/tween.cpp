@@ -67,11 +67,12 @@ bool same_prop(const TweenTarget& a, Prop prop, const std::string& key) {
 }
 }  // namespace
 
-uint64_t Tweens::tween(const std::shared_ptr<Node>& node, TweenPlan params) {
+uint64_t Tweens::tween(const std::shared_ptr<Node>& node, TweenPlan params, OwnerId owner) {
     if (!node) return 0;
     auto a = std::make_shared<Active>();
     a->id = next_++;
     a->node = node;
+    a->owner = owner;
     a->start_ms = clock_.now_ms() + std::max(0.0, params.delay) * 1000.0;
     a->params = std::move(params);
     active_.push_back(a);
@@ -105,24 +106,39 @@ uint64_t Tweens::along_circle(Node* node, Vec2 centre, double radius, double a0_
     return tween(node, std::move(s));
 }
 
-void Tweens::kill(uint64_t id) {
-    auto it = std::find_if(active_.begin(), active_.end(), [id](const auto& a) { return a->id == id; });
-    if (it == active_.end()) return;
-    auto keep = std::move(*it);  // destroyed after the list is consistent: its captures may call back
-    active_.erase(it);
-    keep->done = true;
-    keep->params.on_complete = nullptr;
-}
-
-void Tweens::kill_of(const Node* node) {
+// Killed tweens are destroyed only once the lists are consistent: their captures may call back.
+template <class Match>
+void Tweens::kill_if(Match match) {
     std::vector<std::shared_ptr<Active>> gone;
     for (auto& a : active_)
-        if (a->node.get() == node) gone.push_back(a);
-    std::erase_if(active_, [node](const auto& a) { return a->node.get() == node; });
+        if (match(*a)) gone.push_back(a);
+    std::erase_if(active_, [&](const auto& a) { return match(*a); });
+    for (auto& a : completing_)
+        if (a->params.on_complete && match(*a)) gone.push_back(a);
     for (auto& a : gone) {
         a->done = true;
         a->params.on_complete = nullptr;
     }
+}
+
+void Tweens::kill(uint64_t id) {
+    kill_if([id](const Active& a) { return a.id == id; });
+}
+
+void Tweens::kill_of(const Node* node) {
+    kill_if([node](const Active& a) { return a.node.get() == node; });
+}
+
+void Tweens::kill_owned(OwnerId owner, std::vector<const Node*> nodes) {
+    std::sort(nodes.begin(), nodes.end());
+    kill_if([&](const Active& a) {
+        return (owner && a.owner == owner) || std::binary_search(nodes.begin(), nodes.end(), a.node.get());
+    });
+}
+
+size_t Tweens::count_owned(OwnerId owner) const {
+    return size_t(std::count_if(active_.begin(), active_.end(),
+                                [owner](const auto& a) { return !a->done && a->owner == owner; }));
 }
 
 bool Tweens::running_on(const Node* node, Prop prop, const std::string& key) const {
@@ -170,30 +186,29 @@ void Tweens::step() {
         }
         double p = a->params.seconds <= 0 ? 1.0 : std::min(1.0, (now - a->start_ms) / (a->params.seconds * 1000.0));
         double k = p >= 1 ? 1.0 : ease(a->params.curve, p);
-        for (size_t i = 0; i < a->params.targets.size() && i < a->from.size(); ++i) {
+        for (size_t i = 0; i < a->params.targets.size() && i < a->from.size() && !a->done; ++i) {
             auto& t = a->params.targets[i];
             write(*a->node, t, p >= 1 ? t.value : a->from[i] + (t.value - a->from[i]) * k);
         }
-        if (p >= 1) {
+        if (p >= 1 && !a->done) {  // a custom setter may have killed it
             a->done = true;
             finished.push_back(a);
         }
     }
     std::erase_if(active_, [](const auto& a) { return a->done; });  // the snapshot keeps them alive until we return
+    // A completion may kill tweens that ended on this same step; theirs must then not run.
+    const size_t base = completing_.size();
+    completing_.insert(completing_.end(), finished.begin(), finished.end());
     for (auto& a : finished) {
         auto fn = std::move(a->params.on_complete);
         a->params.on_complete = nullptr;
         if (fn) fn();
     }
+    completing_.erase(completing_.begin() + std::ptrdiff_t(base), completing_.end());
 }
 
 void Tweens::clear() {
-    auto old = std::move(active_);
-    active_.clear();
-    for (auto& a : old) {
-        a->done = true;
-        a->params.on_complete = nullptr;
-    }
+    kill_if([](const Active&) { return true; });
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/node.h"
 
 namespace engine {
@@ -56,14 +57,14 @@ inline TweenTarget relative(TweenTarget t) {
 }
 TweenTarget custom(std::string key, std::function<double()> get, std::function<void(double)> set, double value);
 
-class Clock;
-
 class Tweens {
 public:
     explicit Tweens(Clock& clock) : clock_(clock) {}
     // Starts a tween of `node`; it holds the node alive until it ends or is replaced.
-    uint64_t tween(const std::shared_ptr<Node>& node, TweenPlan params);
-    uint64_t tween(Node* node, TweenPlan params) { return tween(node->shared_from_this(), std::move(params)); }
+    uint64_t tween(const std::shared_ptr<Node>& node, TweenPlan params, OwnerId owner = 0);
+    uint64_t tween(Node* node, TweenPlan params, OwnerId owner = 0) {
+        return tween(node->shared_from_this(), std::move(params), owner);
+    }
     // Convenience: scale both axes.
     uint64_t scale_to(Node* node, double scale, double seconds, Ease curve = Ease::ExpoOut, std::function<void()> done = {});
     // Moves the node along a circle of `radius` around `centre`, from angle a0 to a1 (degrees).
@@ -71,6 +72,10 @@ public:
                           Ease curve, std::function<void()> done = {});
     void kill(uint64_t id);           // stops without completing
     void kill_of(const Node* node);   // every tween of that node, without completing
+    // Every tween started for `owner` or running on one of `nodes`, without completing; this
+    // reaches tweens that ended on the step now running and whose completion has not run yet.
+    void kill_owned(OwnerId owner, std::vector<const Node*> nodes = {});
+    size_t count_owned(OwnerId owner) const;
     bool running_on(const Node* node, Prop prop, const std::string& key = "") const;
     size_t count() const { return active_.size(); }
     void step();   // one display frame; called by the runtime after the clock's tick
@@ -85,10 +90,13 @@ private:
         bool begun = false;
         std::vector<double> from;
         bool done = false;
+        OwnerId owner = 0;
     };
+    template <class Match> void kill_if(Match match);
     Clock& clock_;
     uint64_t next_ = 1;
     std::vector<std::shared_ptr<Active>> active_;
+    std::vector<std::shared_ptr<Active>> completing_;  // ended this step, completion still to run
 };
 
 }  // namespace engine
