@@ -53,6 +53,7 @@ private:
     Platform* platform_ = nullptr;
     struct AtlasInfo {
         std::string file;
+        std::string mask_file;  // the baked hit masks of its pictures; empty: read from the pixels
         TextureId texture = 0;
         Image pixels;  // only while loading
         bool loaded = false;
@@ -72,6 +73,7 @@ private:
         int x, y, w, h;
         float scale, ox, oy;
         std::shared_ptr<Picture> pic;
+        size_t mask_at = 0, mask_size = 0;  // its coded alpha in the atlas's mask file
     };
     std::map<std::string, PicInfo> pictures_;
     std::map<std::string, std::vector<std::string>> sequences_;

@@ -23,7 +23,8 @@ struct Sequence {
     std::vector<std::string> frames;
 };
 
-// Packs and writes atlas_N.png and then pictures.json into `out`. Throws on failure.
+// Packs and writes atlas_N.png, each page's hit masks as atlas_N.mask, and then pictures.json
+// into `out`. Throws on failure.
 // Returns the size of each page written.
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
                                      const std::string& out, int threads);
