@@ -1,6 +1,8 @@
 #pragma once
-// The asset registry: baked atlases and pictures (pictures.json), frame sequences, fonts and
-// sounds, found under one assets folder. Loading is done in steps so a loader can show progress.
+// The asset registry: baked atlases and pictures (pictures.json) with their hit masks, frame
+// sequences, fonts and sounds, found under one assets folder. Loading is done in steps so a
+// loader can show progress. Pictures take their alpha from the baked masks where the bake wrote
+// them, else from the decoded page.
 #include <future>
 #include <map>
 #include <memory>
