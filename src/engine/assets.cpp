@@ -1,5 +1,6 @@
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,45 @@ bool read_json(const std::string& path, nlohmann::json& out, std::string& error)
     return true;
 }
 
+bool read_file(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// A picture's baked alpha (see tools/baker/masks.h): base-128 counts, odd for a run of one byte,
+// even for bytes as they are. False unless it gives exactly `count` bytes.
+bool decode_alpha(const std::string& bytes, size_t at, size_t size, size_t count, std::vector<uint8_t>& out) {
+    out.clear();
+    if (at > bytes.size() || size > bytes.size() - at) return false;
+    out.reserve(count);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+    const uint8_t* end = p + size;
+    while (p < end) {
+        size_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            if (p == end || shift > 56) return false;
+            uint8_t b = *p++;
+            n |= size_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        const size_t length = (n >> 1) + 1;
+        if (length > count - out.size()) return false;
+        if (n & 1) {
+            if (p == end) return false;
+            out.insert(out.end(), length, *p++);
+        } else {
+            if (size_t(end - p) < length) return false;
+            out.insert(out.end(), p, p + length);
+            p += length;
+        }
+    }
+    return out.size() == count;
+}
+
 uint8_t clamp_byte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 std::shared_ptr<AlphaMask> mask_of(const Image& img) {
@@ -53,6 +93,7 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
     try {
         // Held in locals: items() of a temporary would outlive it.
         const auto atlas_list = pics.value("atlases", nlohmann::json::array());
+        const auto mask_list = pics.value("masks", nlohmann::json::array());
         const auto picture_map = pics.value("pictures", nlohmann::json::object());
         const auto sequence_map = pics.value("sequences", nlohmann::json::object());
         const auto sound_map = snds.value("sounds", nlohmann::json::object());
@@ -60,9 +101,18 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
             atlases_.emplace_back();
             atlases_.back().file = a.get<std::string>();
         }
+        if (mask_list.size() == atlases_.size())
+            for (size_t i = 0; i < atlases_.size(); ++i) atlases_[i].mask_file = mask_list[i].get<std::string>();
+        else if (!mask_list.empty())
+            errors_.push_back("pictures.json lists " + std::to_string(mask_list.size()) + " mask files for " +
+                              std::to_string(atlases_.size()) + " atlases; masks come from the pixels");
         for (auto& [name, p] : picture_map.items()) {
             PicInfo info{p.value("atlas", 0), p.value("x", 0), p.value("y", 0), p.value("w", 0), p.value("h", 0),
                          p.value("scale", 2.0f), p.value("ox", 0.0f), p.value("oy", 0.0f), nullptr};
+            if (auto m = p.find("mask"); m != p.end() && m->is_array() && m->size() == 2) {
+                info.mask_at = (*m)[0].get<size_t>();
+                info.mask_size = (*m)[1].get<size_t>();
+            }
             if (info.atlas < 0 || size_t(info.atlas) >= atlases_.size() || info.w <= 0 || info.h <= 0 || info.scale <= 0) {
                 errors_.push_back("picture '" + name + "' has a bad atlas or region");
                 continue;
@@ -132,14 +182,21 @@ void Assets::load_atlas(size_t index) {
     }
     atlas.loaded = true;
     const Image& img = atlas.pixels;
+    // The baked masks are the page's alpha, ready to use: hit tests need no decoded page.
+    std::string masks;
+    bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, masks);
+    if (!atlas.mask_file.empty() && !have_masks) errors_.push_back("missing masks " + folder_ + "/" + atlas.mask_file);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
         auto m = std::make_shared<AlphaMask>();
         m->width = info.w;
         m->height = info.h;
+        const size_t count = size_t(info.w) * size_t(info.h);
+        bool masked = have_masks && decode_alpha(masks, info.mask_at, info.mask_size, count, m->alpha);
+        if (have_masks && !masked) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
         // Without pixels the whole region takes the pointer, so logic still runs.
-        m->alpha.assign(size_t(info.w) * size_t(info.h), img.empty() ? 255 : 0);
-        if (!img.empty())
+        if (!masked) m->alpha.assign(count, img.empty() ? 255 : 0);
+        if (!masked && !img.empty())
             for (int y = 0; y < info.h; ++y)
                 for (int x = 0; x < info.w; ++x) {
                     int ax = info.x + x, ay = info.y + y;
@@ -223,6 +280,11 @@ Image Assets::pixels_of(const Picture& pic) const {
             if (ax < 0 || ay < 0 || ax >= atlas.width || ay >= atlas.height) continue;
             std::copy_n(atlas.pixel(ax, ay), 4, out.pixel(x, y));
         }
+    // The mask is the picture's alpha, also where the platform's pixels are stand-ins: derived
+    // copies keep the shape that takes the pointer.
+    if (pic.mask && pic.mask->width == pic.pw && pic.mask->height == pic.ph)
+        for (int y = 0; y < pic.ph; ++y)
+            for (int x = 0; x < pic.pw; ++x) out.pixel(x, y)[3] = pic.mask->at(x, y);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The asset registry: baked atlases and pictures (pictures.json), frame sequences, fonts and
-// sounds, found under one assets folder. Loading is done in steps so a loader can show progress.
+// The asset registry: baked atlases and pictures (pictures.json) with their hit masks, frame
+// sequences, fonts and sounds, found under one assets folder. Loading is done in steps so a
+// loader can show progress. Pictures take their alpha from the baked masks where the bake wrote
+// them, else from the decoded page.
 #include <future>
 #include <map>
 #include <memory>
@@ -53,6 +55,7 @@ private:
     Platform* platform_ = nullptr;
     struct AtlasInfo {
         std::string file;
+        std::string mask_file;  // the baked hit masks of its pictures; empty: read from the pixels
         TextureId texture = 0;
         Image pixels;  // only while loading
         bool loaded = false;
@@ -72,6 +75,7 @@ private:
         int x, y, w, h;
         float scale, ox, oy;
         std::shared_ptr<Picture> pic;
+        size_t mask_at = 0, mask_size = 0;  // its coded alpha in the atlas's mask file
     };
     std::map<std::string, PicInfo> pictures_;
     std::map<std::string, std::vector<std::string>> sequences_;

@@ -8,16 +8,23 @@
 
 namespace platform {
 
+enum class Backend {
+    Sdl,   // SDL2: a window, or headless offscreen drawing
+    Null,  // nothing drawn, decoded or played: logic at full speed (src/platform/null)
+};
+
 struct PlatformOptions {
-    bool headless = false;    // no window: frames drawn offscreen, audio on a null (or recording) device
+    Backend backend = Backend::Sdl;
+    bool headless = false;    // SDL: no window: frames drawn offscreen, audio on a null (or recording) device
     bool fullscreen = false;  // windowed only: start in full screen
     std::string title = "Velmora";
-    // Headless only: when set, everything played is recorded to this raw file
+    // Headless SDL only: when set, everything played is recorded to this raw file
     // (signed 16-bit little endian, stereo, 44100 Hz).
     std::string audio_file;
 };
 
-// One platform at a time: nullptr and a reason when SDL cannot start or another one is alive.
+// SDL allows one platform at a time: nullptr and a reason when it cannot start or another one
+// is alive. Null platforms have no such limit.
 std::unique_ptr<engine::Platform> make_platform(const PlatformOptions& options, std::string& error);
 
 }  // namespace platform

@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include "engine/color_matrix.h"
 #include "engine/runtime.h"
+#include "platform/null/null_platform.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -81,6 +86,95 @@ TEST_F(EngineAssets, MissingOrBrokenManifestsFailWithAReason) {
     EXPECT_TRUE(rt.assets.open(dir.string(), nullptr, error));
     EXPECT_FALSE(rt.assets.has_picture("bad"));
     EXPECT_EQ(rt.assets.errors().size(), 1u);
+}
+
+// The baked masks give pictures their alpha without a decoded page: on the null platform, whose
+// pixels are opaque stand-ins, pictures still take the pointer only where they are drawn.
+struct MaskedAssets : ::testing::Test {
+    platform::null::NullPlatform pf;
+    Runtime rt{&pf};
+    fs::path dir = fs::temp_directory_path() / ("velmora_masks_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::copy(fs::path(VELMORA_TEST_DATA) / "mini_assets", dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void load() {
+        std::string error;
+        ASSERT_TRUE(rt.assets.open(dir.string(), &pf, error)) << error;
+        rt.assets.load_all(rt.sounds);
+    }
+    // Alpha of a picture's pixel (x, y), counted from its top-left.
+    static int alpha_px(const PictureRef& pic, int x, int y) {
+        return pic->alpha_at({(float(x) + 0.5f) / pic->scale - pic->origin_x, (float(y) + 0.5f) / pic->scale - pic->origin_y});
+    }
+    void edit_manifest(const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
+        change(doc);
+        std::ofstream(dir / "pictures.json") << doc.dump();
+    }
+};
+
+TEST_F(MaskedAssets, PicturesTakeTheirAlphaFromTheBakedMasks) {
+    load();
+    EXPECT_TRUE(rt.assets.errors().empty()) << rt.assets.errors().front();
+    auto dot = rt.assets.picture("dot"), bar = rt.assets.picture("bar"), blank = rt.assets.picture("blank");
+    ASSERT_TRUE(dot && bar && blank);
+    EXPECT_EQ(alpha_px(dot, 4, 4), 255) << "solid middle";
+    EXPECT_EQ(alpha_px(dot, 4, 8), 128) << "soft rim";
+    EXPECT_EQ(alpha_px(dot, 0, 0), 0) << "clear corner, though the stand-in pixels are opaque";
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(alpha_px(bar, x, 3), 20 * x) << x;
+    for (int x : {0, 23}) EXPECT_EQ(alpha_px(blank, x, 5), 0) << x;
+    // The page's texture has the file's true size, and every picture points at it.
+    EXPECT_EQ(pf.null_renderer().texture_size(dot->texture).x, 24);
+    EXPECT_EQ(pf.null_renderer().texture_size(dot->texture).y, 16);
+    EXPECT_EQ(bar->texture, dot->texture);
+    EXPECT_EQ(pf.null_audio().loaded, std::vector<std::string>{"click"});
+}
+
+TEST_F(MaskedAssets, DerivedCopiesKeepTheMasksShape) {
+    load();
+    auto dot = rt.assets.picture("dot");
+    ColorTransform half;
+    half.am = 0.5f;
+    auto faded = rt.assets.transformed(dot, half, "dot#half");
+    ASSERT_NE(faded, dot);
+    EXPECT_EQ(alpha_px(faded, 4, 4), 128);
+    EXPECT_EQ(alpha_px(faded, 0, 0), 0);
+    auto grey = rt.assets.filtered(dot, color_matrix_adjust(0, 0, 0, 1).data(), "dot#grey");
+    ASSERT_NE(grey, dot);
+    EXPECT_EQ(alpha_px(grey, 4, 8), 128);
+    EXPECT_EQ(alpha_px(grey, 0, 0), 0);
+}
+
+// A mask that does not fit its picture, or a missing mask file, is named; the pixels stand in.
+TEST_F(MaskedAssets, BadOrMissingMasksAreNamedAndThePixelsStandIn) {
+    struct Case {
+        const char* what;
+        std::function<void(MaskedAssets&)> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"short", [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"][1] = 3; }); },
+         "picture 'dot' has a bad mask"},
+        {"past the end",
+         [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"] = {100, 50}; }); },
+         "picture 'dot' has a bad mask"},
+        {"another's", [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"] = d["pictures"]["bar"]["mask"]; }); },
+         "picture 'dot' has a bad mask"},
+        {"no file", [](MaskedAssets& t) { fs::remove(t.dir / "atlas_0.mask"); }, "missing masks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.spoil(*this);
+        load();
+        ASSERT_FALSE(rt.assets.errors().empty());
+        EXPECT_NE(rt.assets.errors().front().find(c.error), std::string::npos) << rt.assets.errors().front();
+        EXPECT_EQ(alpha_px(rt.assets.picture("dot"), 0, 0), 255) << "the null platform's opaque stand-in";
+    }
 }
 
 TEST(ColorMatrix, AdjustKeepsIdentityAndGreys) {

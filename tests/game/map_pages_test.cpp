@@ -110,7 +110,7 @@ TEST_F(MapTest, BackSlidesTheOverviewInFromTheLeftAndClearsTheTint) {
 }
 
 // The tint is a real hue rotation of the background, one copy per world.
-TEST_F(MapTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
+TEST_F(MapPixelTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
     reach_map();
     auto* bg = root->child_as<engine::Bitmap>("bg_level_select");
     ASSERT_NE(bg, nullptr);

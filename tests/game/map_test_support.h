@@ -123,4 +123,10 @@ protected:
     }
 };
 
+// The same on the headless SDL platform, for the tests that look at drawn pixels.
+class MapPixelTest : public MapTest {
+protected:
+    platform::Backend backend() const override { return platform::Backend::Sdl; }
+};
+
 }  // namespace shelltest

@@ -9,6 +9,7 @@
 
 namespace {
 
+using scenetest::ScenePixelTest;
 using scenetest::SceneTest;
 using game::mc_flashlight_cursor;
 
@@ -148,7 +149,7 @@ TEST_F(SceneTest, TheTorchLeavesTheItemUnderThePointerInView) {
 
 // The baked hole is what the game's fill assumes: clear at the pointer, round about it, and as
 // dark as the fill at its rim, where the fill overlaps it.
-TEST_F(SceneTest, TheBakedHoleMeetsTheFillAroundIt) {
+TEST_F(ScenePixelTest, TheBakedHoleMeetsTheFillAroundIt) {
     reach_title();
     ASSERT_TRUE(rt->assets.has_picture("flashlight_dark"));
     const engine::PictureRef pic = rt->assets.picture("flashlight_dark");

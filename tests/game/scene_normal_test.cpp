@@ -7,6 +7,7 @@
 namespace {
 
 using game::ScreenEvent;
+using scenetest::ScenePixelTest;
 using scenetest::SceneTest;
 
 struct refill_case {
@@ -110,7 +111,7 @@ TEST_F(SceneTest, TheRoundEndsWhenTheTenthItemHasFaded) {
     EXPECT_EQ(count(ScreenEvent::SHOW_LEVEL_SCORE), 1u);
 }
 
-TEST_F(SceneTest, TheItemDrawnOnTopTakesTheClickAndShadowsAreNoHit) {
+TEST_F(ScenePixelTest, TheItemDrawnOnTopTakesTheClickAndShadowsAreNoHit) {
     auto doc = scenetest::fixture_scenes();
     // Item 1 lies half over item 0.
     doc["level3"]["rounds"]["3"]["items"][1]["x"] = 100 + 40;

@@ -6,6 +6,7 @@
 
 namespace {
 
+using scenetest::ScenePixelTest;
 using scenetest::SceneTest;
 
 // The stage colour under a point of an entry's picture, and whether that point is opaque in it.
@@ -32,7 +33,7 @@ std::vector<probe> probes_of(const engine::Bitmap& entry) {
     return out;
 }
 
-TEST_F(SceneTest, SilhouetteEntriesAreFlatColourAndKeepTheirShape) {
+TEST_F(ScenePixelTest, SilhouetteEntriesAreFlatColourAndKeepTheirShape) {
     const unsigned colours[] = {0xFFCC00, 0x3366FF};
     reach_title();
     EXPECT_EQ(root->silhouette_mode_color, 0xFFCC00u) << "the shipped colour";

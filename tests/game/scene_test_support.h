@@ -1,5 +1,5 @@
 #pragma once
-// The scenes under test: the headless game on a copy of the baked assets whose scenes.json is a
+// The scenes under test: the game (on the null platform, see ShellTest) on a copy of the baked assets whose scenes.json is a
 // small fixture of our own (pictures that exist, on a plain grid), driven through the root as
 // the map would, with a recorder of what the scenes tell the bus.
 #include <filesystem>
@@ -85,16 +85,7 @@ protected:
             if (e.path().filename() != game::scene_manifest::FILE_NAME)
                 std::filesystem::create_symlink(e.path(), folder / e.path().filename());
         write_manifest(fixture_scenes());
-
-        std::string error;
-        pf = std::make_unique<shelltest::recording_platform>();
-        platform::PlatformOptions options;
-        options.headless = true;
-        pf->inner = platform::make_platform(options, error);
-        ASSERT_TRUE(pf->inner) << error;
-        rt = std::make_unique<engine::Runtime>(pf.get());
-        rt->random.reseed(7);
-        ASSERT_TRUE(rt->assets.open(folder.string(), pf.get(), error)) << error;
+        open_game(folder.string());
     }
 
     void TearDown() override {
@@ -169,6 +160,12 @@ protected:
     bool in_picture(const game::scene_module& clip, unsigned k) const {
         return clip.item(k) && clip.item(k)->parent() == &clip;
     }
+};
+
+// The same on the headless SDL platform, for the tests that look at decoded or drawn pixels.
+class ScenePixelTest : public SceneTest {
+protected:
+    platform::Backend backend() const override { return platform::Backend::Sdl; }
 };
 
 }  // namespace scenetest

@@ -147,7 +147,7 @@ TEST_F(ShellTest, FullScreenWorksOnlyFromTheFirstUnlockingPass) {
     EXPECT_FALSE(pf->full);
 }
 
-TEST_F(ShellTest, TheCustomPointerIsUsedOnlyWhenSetAndSupported) {
+TEST_F(ShellPixelTest, TheCustomPointerIsUsedOnlyWhenSetAndSupported) {
     struct Case {
         const char* custom_cursor;
         bool platform_has_images;

@@ -1,6 +1,8 @@
 #pragma once
-// A headless game for the shell's tests: the real platform and assets, with the platform's
-// outward effects (links, pointer image, full screen) recorded instead of done.
+// A game for the shell's tests: the baked assets on the null platform (nothing decoded, drawn
+// or played; hit tests on the baked masks), with the platform's outward effects (links, pointer
+// image, full screen) recorded instead of done. Tests of real pixels use ShellPixelTest, on the
+// headless SDL platform.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,17 +60,23 @@ protected:
     std::unique_ptr<engine::Runtime> rt;
     std::shared_ptr<game::game_root> root;
 
-    void SetUp() override {
+    // The null platform unless a fixture needs what SDL draws and decodes.
+    virtual platform::Backend backend() const { return platform::Backend::Null; }
+
+    void SetUp() override { open_game(VELMORA_ASSETS_DIR); }
+
+    void open_game(const std::string& assets_folder) {
         game::GlobalDispatcher::getInstance().reset_for_tests();
         std::string error;
         pf = std::make_unique<recording_platform>();
         platform::PlatformOptions options;
+        options.backend = backend();
         options.headless = true;
         pf->inner = platform::make_platform(options, error);
         ASSERT_TRUE(pf->inner) << error;
         rt = std::make_unique<engine::Runtime>(pf.get());
         rt->random.reseed(7);
-        ASSERT_TRUE(rt->assets.open(VELMORA_ASSETS_DIR, pf.get(), error)) << error;
+        ASSERT_TRUE(rt->assets.open(assets_folder, pf.get(), error)) << error;
     }
 
     void TearDown() override {
@@ -136,6 +144,12 @@ protected:
         click("popup_intro.btn_continue");
         run_ms(1200);
     }
+};
+
+// The same on the headless SDL platform, for the tests that look at decoded or drawn pixels.
+class ShellPixelTest : public ShellTest {
+protected:
+    platform::Backend backend() const override { return platform::Backend::Sdl; }
 };
 
 }  // namespace shelltest

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "masks.h"
 #include "packer.h"
 
 namespace baker {
@@ -120,8 +121,12 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     fs::remove(fs::path(out) / "pictures.json");
     for (const auto& entry : fs::directory_iterator(out)) {
         std::string n = entry.path().filename().string();
-        if (n.rfind("atlas_", 0) == 0 && entry.path().extension() == ".png") fs::remove(entry.path());
+        if (n.rfind("atlas_", 0) == 0 && (entry.path().extension() == ".png" || entry.path().extension() == ".mask"))
+            fs::remove(entry.path());
     }
+
+    // Each picture's hit mask, read back from its page: exactly the alpha the PNG holds.
+    std::vector<std::string> masks(pics.size());
 
     parallel_for(size_t(pages), threads, [&](size_t page) {
         Surface s = make_surface(page_size[page].w, page_size[page].h);
@@ -135,16 +140,37 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
         }
         cairo_destroy(cr);
         write_png(s.get(), (fs::path(out) / ("atlas_" + std::to_string(page) + ".png")).string());
+        for (size_t i = 0; i < pics.size(); ++i)
+            if (size_t(places[i].page) == page)
+                masks[i] = encode_alpha(s.get(), {places[i].x, places[i].y, sizes[i].w, sizes[i].h});
     });
+
+    // One mask file per page, its pictures in manifest order.
+    std::vector<size_t> mask_offset(pics.size(), 0);
+    for (int p = 0; p < pages; ++p) {
+        const std::string path = (fs::path(out) / ("atlas_" + std::to_string(p) + ".mask")).string();
+        std::ofstream f(path, std::ios::binary);
+        size_t at = 0;
+        for (size_t i = 0; i < pics.size(); ++i) {
+            if (places[i].page != p) continue;
+            mask_offset[i] = at;
+            f.write(masks[i].data(), std::streamsize(masks[i].size()));
+            at += masks[i].size();
+        }
+        if (!f) throw std::runtime_error("cannot write " + path);
+    }
 
     nlohmann::ordered_json j;
     j["atlases"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".png");
+    j["masks"] = nlohmann::ordered_json::array();
+    for (int p = 0; p < pages; ++p) j["masks"].push_back("atlas_" + std::to_string(p) + ".mask");
     nlohmann::ordered_json pj = nlohmann::ordered_json::object();
     for (size_t i = 0; i < pics.size(); ++i) {
         pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x},   {"y", places[i].y},
                             {"w", sizes[i].w},         {"h", sizes[i].h},    {"scale", scale_json(pics[i].scale)},
-                            {"ox", pics[i].ox},        {"oy", pics[i].oy}};
+                            {"ox", pics[i].ox},        {"oy", pics[i].oy},
+                            {"mask", {mask_offset[i], masks[i].size()}}};
     }
     j["pictures"] = pj;
     nlohmann::ordered_json sj = nlohmann::ordered_json::object();

@@ -27,8 +27,9 @@ struct Sequence {
 inline constexpr int kAtlasPage = 2048;
 inline constexpr int kAtlasPad = 2;
 
-// Packs and writes atlas_N.png and then pictures.json into `out`. Throws on failure, naming a
-// picture too large for a page. Returns the size of each page written.
+// Packs and writes atlas_N.png, each page's hit masks as atlas_N.mask, and then pictures.json
+// into `out`. Throws on failure, naming a picture too large for a page. Returns the size of each
+// page written.
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
                                      const std::string& out, int threads);
 
