@@ -12,6 +12,7 @@
 #include "engine/image.h"
 #include "game/shell/root_services.h"
 #include "game/shell/setting_overrides.h"
+#include "game/shell/unlock_plan.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ class final_bonus_popup;
 class level_select;
 class world_select;
 class bonus_select;
+class map_button;
 
 // The map background's colour adjustment: hue in degrees; the others 0 for unchanged.
 struct color_adjust {
@@ -184,6 +186,9 @@ private:
     void build_map();
     void show_map_on(int frame);
     void play_world_animation(map_page& page, engine::Node& button);
+    map_page* map_page_of(unsigned world) const;  // 0 the overview, 1 to 3 a world's page
+    map_button* map_button_at(const map_spot& spot) const;
+    void open_as(map_button& button, button_status status);
     void open_final_bonus_popup();
     void enter_loader();
     bool loading_step();  // true when the loader is done

@@ -6,6 +6,7 @@
 #include "game/graph/level_select.h"
 #include "game/graph/world_select.h"
 #include "game/root/game_root.h"
+#include "game/shell/unlock_plan.h"
 #include "game/ui/label_button.h"
 #include "game/graph/map_final_bonus_popup.h"
 #include "game/graph/map_page.h"
@@ -81,6 +82,26 @@ bonus_select* game_root::bonus_button(unsigned world) const {
     return world >= 1 && world <= 4 ? pages[world - 1]->bonus() : nullptr;
 }
 
+map_page* game_root::map_page_of(unsigned world) const {
+    map_page* pages[4] = {page_world.get(), page1.get(), page2.get(), page3.get()};
+    return world <= 3 ? pages[world] : nullptr;
+}
+
+map_button* game_root::map_button_at(const map_spot& spot) const {
+    switch (spot.kind) {
+    case map_spot::level: return level_button(spot.number);
+    case map_spot::world: return world_button(spot.number);
+    case map_spot::bonus: return bonus_button(spot.number);
+    }
+    return nullptr;
+}
+
+// The buttons are all locked by then; only the open ones change again.
+void game_root::open_as(map_button& button, button_status status) {
+    if (status == button_status::unlocked) button._unlock();
+    if (status == button_status::completed) button._completed();
+}
+
 void game_root::set_level_button_stars(int round, int stars) {
     if (round < 1) return;
     if (auto* b = level_button(unsigned(round))) b->set_stars(stars);
@@ -110,141 +131,36 @@ void game_root::open_final_bonus_popup() {
 }
 
 void game_root::check_unlocked() {
-    auto notice = [this](const char* mess) {
-        _dispatcher.send(ScreenEvent(ScreenEvent::SHOW_NOTIFICATION, {{"mess", mess}}));
-    };
-    auto share = [this](const char* mess) {
-        _dispatcher.send(ScreenFacebookEvent(ScreenFacebookEvent::FACEBOOK_SHARE, {{"showit", true}, {"mess", mess}}));
-    };
-    auto rounds_completed = [this](unsigned first, unsigned last) {
-        for (unsigned r = first; r <= last; ++r)
-            if (!_levels_completed[r]) return false;
-        return true;
-    };
-    auto complete_those_done = [this](unsigned first, unsigned last) {
-        for (unsigned r = first; r <= last; ++r)
-            if (_levels_completed[r]) level_button(r)->_completed();
-    };
-    auto unlock_levels = [this](unsigned first, unsigned last) {
-        for (unsigned r = first; r <= last; ++r) level_button(r)->_unlock();
-    };
-
-    // 1, 2: the player's name on the HUD while on the map; the full-screen button works from now.
+    // The player's name on the HUD while on the map; the full-screen button works from now.
     if (auto* t = dynamic_cast<engine::TextField*>(find("_gui_top.mc_rank.counter_rank"))) t->set_text(user_name);
     activate_fullscreen_button();
 
-    // 3: everything locked, then opened again from the progress.
+    const unlock_plan plan = plan_unlocks(*this);
+
+    // Everything locked first, then opened again from the progress, so the buttons never drift
+    // from the state.
     for (unsigned w = 1; w <= 3; ++w) world_button(w)->_lock();
     bonus_button(4)->_lock();
     for (unsigned r = 1; r <= 12; ++r) level_button(r)->_lock();
     for (unsigned w = 1; w <= 3; ++w) bonus_button(w)->_lock();
+    for (unsigned w = 1; w <= 3; ++w) open_as(*world_button(w), plan.world(w));
+    for (unsigned r = 1; r <= 12; ++r) open_as(*level_button(r), plan.level(r));
+    for (unsigned w = 1; w <= 4; ++w) open_as(*bonus_button(w), plan.bonus(w));
 
-    // 4
-    const unsigned worlds = check_last_unlocked_world();
-    world_button(1)->_unlock();
-    if (worlds >= 2) {
-        world_button(2)->_unlock();
-        bonus_button(1)->_unlock();
+    for (const announcement& a : plan.announcements) {
+        _dispatcher.send(ScreenEvent(ScreenEvent::SHOW_NOTIFICATION, {{"mess", a.notice}}));
+        if (!a.share.empty())
+            _dispatcher.send(
+                ScreenFacebookEvent(ScreenFacebookEvent::FACEBOOK_SHARE, {{"showit", true}, {"mess", a.share}}));
+        play_world_animation(*map_page_of(a.burst.page), *map_button_at(a.burst.button));
     }
-    if (worlds >= 3) {
-        world_button(3)->_unlock();
-        bonus_button(2)->_unlock();
-    }
+    _bonuses_completed_notif = plan._bonuses_completed_notif;
+    _worlds_completed_notif = plan._worlds_completed_notif;
+    last_opened_world = plan.last_opened_world;
+    if (plan.final_bonus_popup) open_final_bonus_popup();
 
-    // 5, 6: World 1.
-    if (!_levels_completed[1]) {
-        level_button(1)->_unlock();
-    } else {
-        level_button(1)->_completed();
-        unlock_levels(2, 4);
-    }
-    complete_those_done(2, 4);
-
-    // 7
-    if (rounds_completed(2, 4)) {
-        complete_those_done(2, 4);
-        bonus_button(1)->_unlock();
-        if (!_bonuses_completed_notif[1]) {
-            notice("Wohoo! You have unlocked a bonus game for World 1.");
-            play_world_animation(*page1, *bonus_button(1));
-            _bonuses_completed_notif[1] = true;
-            last_opened_world = 1;
-        }
-    }
-
-    // 8, 9: World 2 opens with the world-1 bonus.
-    if (_bonuses_completed[1]) {
-        bonus_button(1)->_completed();
-        unlock_levels(5, 8);
-        world_button(2)->_unlock();
-        if (!_worlds_completed_notif[1]) {
-            notice("Wohoo! You have unlocked World 2.");
-            share("Wohoo! I have unlocked World 2.");
-            play_world_animation(*page_world, *world_button(2));
-            _worlds_completed_notif[1] = true;
-            last_opened_world = 0;
-        } else {
-            last_opened_world = 2;
-        }
-    }
-    complete_those_done(5, 8);
-
-    // 10
-    if (rounds_completed(5, 8)) {
-        bonus_button(2)->_unlock();
-        if (!_bonuses_completed_notif[2]) {
-            notice("Wohoo! You have unlocked a bonus game for World 2.");
-            play_world_animation(*page2, *bonus_button(2));
-            _bonuses_completed_notif[2] = true;
-            last_opened_world = 2;
-        }
-    }
-
-    // 11, 12: World 3 opens with the world-2 bonus.
-    if (_bonuses_completed[2]) {
-        bonus_button(2)->_completed();
-        unlock_levels(9, 12);
-        world_button(3)->_unlock();
-        if (!_worlds_completed_notif[2]) {
-            notice("Wohoo! You have unlocked World 3.");
-            share("Wohoo! I have unlocked World 3.");
-            play_world_animation(*page_world, *world_button(3));
-            _worlds_completed_notif[2] = true;
-            last_opened_world = 0;
-        } else {
-            last_opened_world = 3;
-        }
-    }
-    complete_those_done(9, 12);
-
-    // 13, 14
-    if (rounds_completed(9, 12)) {
-        bonus_button(3)->_unlock();
-        if (!_bonuses_completed_notif[3]) {
-            notice("Wohoo! You have unlocked a bonus game for World 3.");
-            play_world_animation(*page3, *bonus_button(3));
-            _bonuses_completed_notif[3] = true;
-            last_opened_world = 3;
-        }
-    }
-    if (_bonuses_completed[3]) bonus_button(3)->_completed();
-
-    // 15, 16: the final bonus.
-    if (_bonuses_completed[1] && _bonuses_completed[2] && _bonuses_completed[3]) {
-        bonus_button(4)->_unlock();
-        last_opened_world = 0;
-        if (_bonuses_completed_notif[1] && _bonuses_completed_notif[2]) open_final_bonus_popup();
-    }
-    if (_bonuses_completed[4]) {
-        bonus_button(4)->_completed();
-        last_opened_world = 4;
-    }
-
-    // 17
-    static const char* const PAGES[5] = {"all_worlds_from_right", "open_btn_world1", "open_btn_world2",
-                                         "open_btn_world3", "show_final_score"};
     log_line("check_unlocked: last_opened_world " + std::to_string(last_opened_world));
-    if (last_opened_world <= 4) show_page(PAGES[last_opened_world]);
+    if (!plan.page.empty()) show_page(plan.page);
 }
 
 void game_root::show_page(const std::string& worl) {
