@@ -401,3 +401,22 @@ TEST_F(RootStateTest, WebAddressesAreThoseOfTheDeployment) {
 
 }  // namespace
 }  // namespace game
+
+TEST(RootStateNames, TrimmedNameDropsBlanksAtTheEndsOnly) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Ada", "Ada"},
+        {"  Ada Lovelace ", "Ada Lovelace"},
+        {"   ", ""},
+        {"", ""},
+        {"\t \xc2\xa0", ""},                            // tab and no-break space
+        {"\xe2\x80\x8b\xe2\x80\x8f\xe3\x80\x80", ""},  // zero-width space, right-to-left mark, ideographic space
+        {"\xe2\x80\x8f\xd7\x93\xd7\x9f ", "\xd7\x93\xd7\x9f"},  // a Hebrew name behind a direction mark
+        {" Zo\xc3\xab", "Zo\xc3\xab"},
+        {"\xe6\x9d\x8e \xe5\xb0\x8f", "\xe6\x9d\x8e \xe5\xb0\x8f"},  // the space inside stays
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::root_state::trimmed_name(c.typed), c.kept) << c.typed;
+}

@@ -132,6 +132,16 @@ TEST_F(ShellTest, NewGameLeadsToTheMapWhichAsksForTheName) {
     EXPECT_EQ(played("sound_button"), 1u);
 }
 
+TEST_F(ShellTest, ANameOfBlanksShowsTheErrorAndKeepsThePopup) {
+    reach_name_popup();
+    type_name("   ");
+    click("popup_name.btn_okay");
+    run_ms(1000);
+    EXPECT_GT(root->popup_name->your_name_error->alpha, 0.9f);
+    EXPECT_EQ(root->user_name, "");
+    EXPECT_FLOAT_EQ(root->popup_intro->scale_x, 0) << "no greeting for \"Hello   , ...\"";
+}
+
 TEST_F(ShellTest, AnEmptyNameShowsTheErrorAndKeepsThePopup) {
     reach_name_popup();
     click("popup_name.btn_okay");
@@ -162,7 +172,7 @@ TEST_F(ShellTest, OkOrReturnGreetsThePlayerByTheNameAsTyped) {
         const char* how;
         std::string typed;
     };
-    for (const Case& c : {Case{"click", " Ada "}, Case{"Return", "Zoë"}}) {
+    for (const Case& c : {Case{"click", "Ada"}, Case{"Return", "Zoë"}}) {
         SCOPED_TRACE(c.how);
         TearDown();
         SetUp();
@@ -171,7 +181,7 @@ TEST_F(ShellTest, OkOrReturnGreetsThePlayerByTheNameAsTyped) {
         if (std::string(c.how) == "click") click("popup_name.btn_okay");
         else rt->stage.key_down("Return");
         run_ms(1200);
-        EXPECT_EQ(root->user_name, c.typed) << "not trimmed";
+        EXPECT_EQ(root->user_name, c.typed);
         EXPECT_EQ(root->popup_intro->txt->text(), "Hello " + c.typed + ", " + root->intro_text);
         EXPECT_FLOAT_EQ(root->popup_intro->scale_x, 1);
         EXPECT_FLOAT_EQ(root->popup_name->scale_x, 0);

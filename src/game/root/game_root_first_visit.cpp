@@ -60,14 +60,15 @@ void game_root::on_name_popup_down(engine::PointerEvent&) {
 
 void game_root::on_key(const std::string& key_name) {
     // Return in the name field is the same as OK.
-    if (!name_popup_open_ || (key_name != "Return" && key_name != "KP_Enter")) return;
+    if (!name_popup_open_ || (key_name != "Return" && key_name != "KP_Enter" && key_name != "Keypad Enter")) return;
     engine::PointerEvent e;
     on_okay_dsa(e);
 }
 
 void game_root::on_okay_dsa(engine::PointerEvent&) {
     if (!name_popup_open_) return;
-    const std::string& typed = popup_name->your_name->text();
+    // A name of blanks alone is no name.
+    const std::string typed = trimmed_name(popup_name->your_name->text());
     if (typed.empty()) {
         auto& err = *popup_name->your_name_error;
         // A fade-out still waiting for its start would cut the new warning short.

@@ -140,6 +140,9 @@ struct root_state : bus_listener {
     static std::string doubleDigitFormat(unsigned num);
     static std::string convertToHHMMSS(double seconds);
     static std::string convert_total_time(double seconds);
+    // A typed name without the blanks at its ends: spaces, zero-width characters and direction
+    // marks; "" when nothing else is left.
+    static std::string trimmed_name(const std::string& typed);
 
     // Every setting and state field by its own name (the script driver's `state`).
     nlohmann::json state_json() const;
