@@ -171,6 +171,9 @@ public:
     bool insert_text(const std::string& utf8);
     bool key(const std::string& key_name);  // "Backspace"/"BackSpace" deletes the last character
     size_t char_count() const;
+    // How far the text is moved left so that its end, where the caret is, stays inside the box;
+    // 0 while it fits. What is moved out of the box is clipped.
+    float scroll() const;
     void draw_content(RenderContext& ctx) const override;
     const char* class_name() const override { return "TextInput"; }
 };

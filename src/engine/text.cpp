@@ -209,8 +209,24 @@ void TextField::draw_content(RenderContext& ctx) const {
     if (rendered_) ctx.draw_picture_colored(rendered_);
 }
 
+namespace {
+constexpr float CARET_ROOM = 3;  // the caret and a hair of space after it
+}
+
 TextInput::TextInput(TextFormat f, float box_width, size_t max_chars_)
-    : TextField("", std::move(f), box_width, false), max_chars(max_chars_) {}
+    : TextField("", std::move(f), box_width, false), max_chars(max_chars_) {
+    if (box_width_ > 0) {
+        // Wide letters must not spill over the field's frame.
+        has_mask = true;
+        mask = {0, -format_.size, box_width_, format_.size * 3};
+    }
+}
+
+float TextInput::scroll() const {
+    if (box_width_ <= 0) return 0;
+    const float w = text_size().x;
+    return std::min(0.f, box_width_ - CARET_ROOM - (align_offset(w) + w));
+}
 
 bool TextInput::focused() const { return Runtime::exists() && Runtime::get().stage.focus() == this; }
 
@@ -249,11 +265,14 @@ bool TextInput::key(const std::string& key_name) {
 size_t TextInput::char_count() const { return utf8_count(text_); }
 
 void TextInput::draw_content(RenderContext& ctx) const {
-    TextField::draw_content(ctx);
+    ensure_rendered();
+    const float shift = scroll();
+    if (rendered_shadow_) ctx.draw_picture_colored(rendered_shadow_, {1.0f + shift, 1.5f});
+    if (rendered_) ctx.draw_picture_colored(rendered_, {shift, 0});
     if (!focused()) return;
     if ((Runtime::get().clock.frame() / 30) % 2 != 0) return;  // blinks twice a second
     float w = text_size().x;
-    float cx = align_offset(w) + w + 1;
+    float cx = align_offset(w) + w + 1 + shift;
     float h = format_.size * 1.2f;
     Color c = format_.color;
     Vertex v[4] = {{cx, 0, c, 0, 0}, {cx + 1.5f, 0, c, 0, 0}, {cx + 1.5f, h, c, 0, 0}, {cx, h, c, 0, 0}};

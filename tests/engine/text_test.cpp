@@ -28,6 +28,24 @@ TEST_F(EngineTextInput, LengthLimitCountsCharactersNotBytes) {
     EXPECT_EQ(input->char_count(), 5u);
 }
 
+// Sixteen wide letters used to run past the name field's frame.
+TEST(EngineTextInputScroll, LongTextKeepsItsEndAndCaretInsideTheBox) {
+    Runtime rt{nullptr};
+    auto input = make<TextInput>(TextFormat{}, 120, 16);
+    rt.stage.root().add_child(input);
+    ASSERT_TRUE(input->has_mask);
+    EXPECT_FLOAT_EQ(input->mask.x, 0);
+    EXPECT_FLOAT_EQ(input->mask.w, 120) << "drawing is clipped to the box";
+    input->insert_text("Ada");
+    EXPECT_FLOAT_EQ(input->scroll(), 0) << "text that fits is not moved";
+    input->insert_text(std::string(13, 'W'));
+    ASSERT_GT(input->text_size().x, 120);
+    EXPECT_LT(input->scroll(), 0);
+    EXPECT_NEAR(input->text_size().x + input->scroll(), 120 - 3, 0.01) << "the end stays in view with the caret";
+    input->key("Backspace");
+    EXPECT_GT(input->scroll(), -input->text_size().x) << "the scroll follows the text back";
+}
+
 TEST_F(EngineTextInput, ControlCharactersAndBrokenBytesAreRefused) {
     struct Case { std::string add; bool changed; std::string text; };
     const Case cases[] = {
