@@ -123,7 +123,9 @@ Node* Stage::pointer_up(Vec2 p) {
     update_over(t.get(), p);
     auto d = down_.lock();
     down_.reset();
-    bubble(t.get(), PointerType::Up, p);
+    // A release over nothing (off the window while dragging) still reaches the stage itself,
+    // so whoever listens there for the end of a drag hears it.
+    bubble(t ? t.get() : root_.get(), PointerType::Up, p);
     if (t && d == t) bubble(t.get(), PointerType::Click, p);
     return t.get();
 }

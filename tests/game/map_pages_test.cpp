@@ -166,8 +166,12 @@ TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].type, "SHOW_BONUS" + std::to_string(w));
         EXPECT_EQ(root->screen(), "level select") << "the bonus game plays over the map";
-        // None of the bonus games is on the root yet: the map comes back rather than a black screen.
-        ASSERT_EQ(root->child("_bonus" + std::string(w == 2 ? "2" : w == 1 ? "1_match3" : "3")), nullptr);
+        // A game not built yet gives the map back rather than a black screen; a built one opens
+        // over the map, and is parked again for the next stop.
+        if (engine::Node* game = root->child("_bonus" + std::string(w == 2 ? "2" : w == 1 ? "1_match3" : "3"))) {
+            EXPECT_FLOAT_EQ(game->x, 0);
+            game->x = 2000;
+        }
         run_ms(1100);
         EXPECT_FLOAT_EQ(root->fadder->alpha, 0);
         EXPECT_NE(root->fadder->x, 0) << "the fader is off the stage";

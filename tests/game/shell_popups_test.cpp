@@ -8,6 +8,7 @@
 #include "game/ui/notification_strip.h"
 #include "game/shell/opener_targets.h"
 #include "game/scenes/too_fast_block.h"
+#include "game/root/game_table.h"
 #include "shell_test_support.h"
 
 namespace shelltest {
@@ -47,14 +48,14 @@ protected:
 };
 
 TEST_F(OpenersTest, OpenersWithoutTheirTargetDoNothing) {
-    // The score popup and the reward games are the root's own; the bonus games come later.
-    const char* events[] = {ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3,
-                            ScreenEvent::SHOW_BONUS4};
+    // The score popup and the reward games are the root's own; the games of the table that are
+    // not built yet have no target.
     size_t children = root->children().size();
     size_t sounds = rt->sounds.played().size();
-    for (const char* type : events) {
-        SCOPED_TRACE(type);
-        send(type, {{"level", "level1"}, {"module", "normal"}});
+    for (const game::game_entry& entry : game::game_table()) {
+        if (entry.make) continue;
+        SCOPED_TRACE(entry.event);
+        send(entry.event.c_str(), {{"level", "level1"}, {"module", "normal"}});
         run_ms(1600);
     }
     EXPECT_EQ(root->children().size(), children);

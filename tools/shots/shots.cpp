@@ -23,6 +23,7 @@
 #include "game/root/game.h"
 #include "game/graph/level_select.h"
 #include "game/graph/world_select.h"
+#include "game/bonus/game_match3.h"
 #include "game/rewards/slot_wheel.h"
 #include "game/rewards/surprise_cups.h"
 #include "game/scenes/hidden_object_scene.h"
@@ -400,7 +401,67 @@ std::vector<scenario> with_rewards(std::vector<scenario> scenarios) {
 }
 
 // Each starts where the one before it left off; the rounds come after the map's own.
-const std::vector<scenario> SCENARIOS = with_rewards(with_rounds({
+// The world-1 jigsaw, opened as its bonus button opens it: the intro popup, the pieces scattered
+// with a few already dragged home, and the end popup once all twenty are in.
+bool drag_home(session& s, game::Piece& piece) {
+    auto from = s.reach(&piece);
+    if (!from) return false;
+    const engine::Vec2 home = piece.parent()->local_to_stage({piece.obj.x, piece.obj.y});
+    const engine::Vec2 now = piece.parent()->local_to_stage({piece.x, piece.y});
+    const engine::Vec2 to{from->x + home.x - now.x, from->y + home.y - now.y};
+    s.rt.stage.pointer_move(*from);
+    s.rt.stage.pointer_down(*from);
+    s.wait(50);
+    s.rt.stage.pointer_move({(from->x + to.x) / 2, (from->y + to.y) / 2});
+    s.wait(50);
+    s.rt.stage.pointer_move(to);
+    s.rt.stage.pointer_up(to);
+    s.rt.frame({});
+    return piece.placed();
+}
+
+// Loose pieces may lie wholly under others: those wait for a later pass.
+bool drag_pieces_home(session& s, game::game_match3& jigsaw, int count) {
+    for (bool progress = true; progress && count > 0;) {
+        progress = false;
+        for (int j = 0; j < jigsaw.verticalPieces && count > 0; ++j)
+            for (int i = 0; i < jigsaw.horizontalPieces && count > 0; ++i) {
+                game::Piece* p = jigsaw.piece(i, j);
+                if (!p || p->placed() || !drag_home(s, *p)) continue;
+                progress = true;
+                --count;
+            }
+    }
+    if (count > 0 && !jigsaw.ended()) s.skipped = "some pieces could not be dragged home";
+    return s.skipped.empty();
+}
+
+std::vector<scenario> with_bonus_jigsaw(std::vector<scenario> scenarios) {
+    auto jigsaw = [](session& s) { return dynamic_cast<game::game_match3*>(s.root.child("_bonus1_match3")); };
+    scenarios.push_back({"bonus_jigsaw_start", [jigsaw](session& s) {
+                             if (!jigsaw(s)) {
+                                 s.skipped = "the jigsaw is not on the root";
+                                 return;
+                             }
+                             s.root.fade_to_black([&s] { s.send(ScreenEvent::SHOW_BONUS1); });
+                             s.wait(2600);
+                         }});
+    scenarios.push_back({"bonus_jigsaw_play", [jigsaw](session& s) {
+                             if (!press_or_skip(s, "_bonus1_match3.popup.btn_continue")) return;
+                             s.wait(3550);  // every piece has flown; the hint is still up
+                             drag_pieces_home(s, *jigsaw(s), 4);
+                             s.rt.stage.pointer_move({437, 300});
+                             s.rt.frame({});
+                         }});
+    scenarios.push_back({"bonus_jigsaw_end", [jigsaw](session& s) {
+                             if (!drag_pieces_home(s, *jigsaw(s), 20)) return;
+                             s.wait(1600);
+                             if (!jigsaw(s)->ended()) s.skipped = "the puzzle did not end";
+                         }});
+    return scenarios;
+}
+
+const std::vector<scenario> SCENARIOS = with_bonus_jigsaw(with_rewards(with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -452,7 +513,7 @@ const std::vector<scenario> SCENARIOS = with_rewards(with_rounds({
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-}));
+})));
 
 bool save(session& s, const std::string& path) {
     s.rt.render();

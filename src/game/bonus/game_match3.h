@@ -1,0 +1,50 @@
+#pragma once
+// The bonus game of world 1 (the root's `_bonus1_match3`): a jigsaw of one picture cut into
+// 5 x 4 pieces. The pieces are shown assembled, fly apart, and are dragged back one by one;
+// the root counts the placed pieces and ends the puzzle at the twentieth.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/picture.h"
+#include "game/bonus/puzzle/Piece.h"
+#include "game/bonus/world_bonus_frame.h"
+#include "game/events/screen_event.h"
+
+namespace game {
+
+class game_match3 : public world_bonus_frame {
+public:
+    static constexpr float BOARD_PAD = 14;  // the board's frame round the picture
+
+    game_match3();
+
+    engine::PictureRef nowbitmap;
+    int horizontalPieces = 5;
+    int verticalPieces = 4;
+    float imageWidth = 518;
+    float imageHeight = 341.4f;
+    float pieceWidth = 0, pieceHeight = 0;
+    bool showGuid = true;
+    std::shared_ptr<engine::Node> showGuidCon, regularCon;
+    float iks = 178, ipsilon = 117.3f;
+    std::array<std::array<tab_record, 4>, 5> piecesArray{};
+
+    void startGame();
+    void imageLoad();
+    void puzzle_end(const ScreenEvent& e);
+
+    // The draggable piece of cell (i, j), once the puzzle is built.
+    Piece* piece(int i, int j) const;
+
+    const char* class_name() const override { return "game_match3"; }
+
+protected:
+    void start_play() override;
+
+private:
+    bool built_ = false;
+};
+
+}  // namespace game

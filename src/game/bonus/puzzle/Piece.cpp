@@ -1,0 +1,254 @@
+#include "game/bonus/puzzle/Piece.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/runtime.h"
+#include "game/art/bar_geometry.h"
+#include "game/art/canvas.h"
+#include "game/events/global_dispatcher.h"
+#include "game/events/screen_event.h"
+
+namespace game {
+
+namespace {
+// How much of a dropped piece stays on the stage, on each axis, so it can still be grabbed.
+constexpr float KEEP_IN_SIGHT = 30;
+// The shell's controls sit along the bottom of the stage, above the game: a piece is never held
+// where only they would show.
+constexpr float CONTROLS_ROW = 48;
+
+void line_to(std::vector<engine::Vec2>& path, engine::Vec2 p) {
+    if (path.empty() || path.back().x != p.x || path.back().y != p.y) path.push_back(p);
+}
+
+// The soft shadow and the light along the top-left edge: painted once, when the piece is made.
+constexpr float SHADOW_SOFT = 4, SHADOW_GROW = 1, SHADOW_ALPHA = 0.6f;
+constexpr float LIGHT_WIDTH = 1.3f, LIGHT_ALPHA = 0.5f;
+
+engine::Rect bounds_of(const std::vector<engine::Vec2>& pts) {
+    float l = pts[0].x, t = pts[0].y, r = l, b = t;
+    for (auto& p : pts) {
+        l = std::min(l, p.x), t = std::min(t, p.y);
+        r = std::max(r, p.x), b = std::max(b, p.y);
+    }
+    return {l, t, r - l, b - t};
+}
+
+std::shared_ptr<engine::Bitmap> painted(const std::string& name, const std::vector<engine::Vec2>& pts, float pad,
+                                        const paint::fill& f, float soft,
+                                        const std::function<float(const std::vector<engine::Vec2>&, float, float)>& sdf) {
+    engine::Rect b = bounds_of(pts);
+    const float ox = b.x - pad, oy = b.y - pad;
+    std::vector<engine::Vec2> local;
+    local.reserve(pts.size());
+    for (auto& p : pts) local.push_back({p.x - ox, p.y - oy});
+    // One pixel per unit is plenty for a blur and keeps the cost of twenty pieces low.
+    paint::canvas c(b.w + 2 * pad, b.h + 2 * pad, 1);
+    c.shape({0, 0, b.w + 2 * pad, b.h + 2 * pad}, [&](float x, float y) { return sdf(local, x, y); }, f, soft);
+    auto bmp = engine::make<engine::Bitmap>(c.picture(name, -ox, -oy));
+    bmp->name = name;
+    bmp->ignore_pointer();
+    return bmp;
+}
+}  // namespace
+
+std::vector<engine::Vec2> Piece::outline(const tab_record& tabs, int i, int j, int columns, int rows, float w, float h,
+                                         int segments) {
+    const float u = std::round(w / 8), v = std::round(h / 8);
+    std::vector<engine::Vec2> p{{0, 0}};
+    auto quad = [&](engine::Vec2 c, engine::Vec2 e) { engine::Shape::quad_to(p, c, e, segments); };
+    // top
+    if (j > 0) {
+        const float s = tabs.up.value_or(0) == 1 ? -2 * v : 2 * v;
+        line_to(p, {3 * u, 0});
+        quad({2 * u, s}, {4 * u, s});
+        quad({6 * u, s}, {5 * u, 0});
+    }
+    line_to(p, {8 * u, 0});
+    // right
+    if (i < columns - 1) {
+        const float s = tabs.right == 1 ? 10 * u : 6 * u;
+        line_to(p, {8 * u, 3 * v});
+        quad({s, 2 * v}, {s, 4 * v});
+        quad({s, 6 * v}, {8 * u, 5 * v});
+    }
+    line_to(p, {8 * u, 8 * v});
+    // bottom
+    if (j < rows - 1) {
+        const float s = tabs.down == 1 ? 10 * v : 6 * v;
+        line_to(p, {5 * u, 8 * v});
+        quad({6 * u, s}, {4 * u, s});
+        quad({2 * u, s}, {3 * u, 8 * v});
+    }
+    line_to(p, {0, 8 * v});
+    // left, then closed back to the corner
+    if (i > 0) {
+        const float s = tabs.left.value_or(0) == 1 ? -2 * u : 2 * u;
+        line_to(p, {0, 5 * v});
+        quad({s, 6 * v}, {s, 4 * v});
+        quad({s, 2 * v}, {0, 3 * v});
+    }
+    return p;
+}
+
+Piece::~Piece() {
+    if (!engine::Runtime::exists()) return;
+    for (auto& pic : painted_) engine::rt().assets.release(pic);
+}
+
+void Piece::init(const piece_record& record) {
+    obj = record;
+    name = "piece_" + std::to_string(obj.i) + "_" + std::to_string(obj.j);
+    x = obj.x;
+    y = obj.y;
+    draw();
+    if (!obj.draggable) {
+        ignore_pointer();
+        return;
+    }
+    // The piece as a whole takes the hits of its picture.
+    mouse_children = false;
+    scatter();
+}
+
+void Piece::draw() {
+    remove_all_children();
+    if (engine::Runtime::exists())
+        for (auto& pic : painted_) engine::rt().assets.release(pic);
+    painted_.clear();
+    const auto pts = outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height);
+    const engine::Vec2 corner{float(obj.i) * obj.width, float(obj.j) * obj.height};
+
+    if (!obj.draggable) {
+        auto guide = engine::make<engine::Shape>();
+        guide->name = "fill";
+        guide->fill_polygon(pts, engine::Color::rgb(0xffffff, 128));
+        guide->stroke(pts, 0.6f, engine::Color::rgb(0x000000, 128), true);
+        add_child(guide);
+        return;
+    }
+
+    // A coarser outline is enough under a blur, and keeps the painting quick.
+    const auto soft_pts = outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width,
+                                  obj.height, 6);
+    std::vector<engine::Vec2> shadow_pts;
+    for (auto& p : soft_pts) shadow_pts.push_back({p.x + 1, p.y + 1});  // 45 degrees, 1 unit away
+    auto shadow = painted("shadow", shadow_pts, SHADOW_SOFT + 3, paint::solid(paint::hex(0x000000, SHADOW_ALPHA)),
+                      SHADOW_SOFT, [](const std::vector<engine::Vec2>& v, float px, float py) {
+                          return paint::sd_polygon(px, py, v) - SHADOW_GROW;
+                      });
+    painted_.push_back(shadow->picture);
+    add_child(shadow);
+
+    // The picture, each point showing the picture at its own place in it.
+    std::vector<engine::Vec2> in_picture;
+    in_picture.reserve(pts.size());
+    for (auto& p : pts) in_picture.push_back({p.x + corner.x, p.y + corner.y});
+    auto fill = engine::make<engine::Shape>();
+    fill->name = "fill";
+    fill->x = -corner.x;
+    fill->y = -corner.y;
+    fill->fill_polygon(in_picture, obj.image);
+    add_child(fill);
+
+    // Light catching the cut along the top and left: inside the piece, outside its copy moved
+    // down and right.
+    auto light = painted("light", soft_pts, 2, paint::solid(paint::hex(0xffffff, LIGHT_ALPHA)), 0.6f,
+                      [](const std::vector<engine::Vec2>& v, float px, float py) {
+                          return std::max(paint::sd_polygon(px, py, v),
+                                          -paint::sd_polygon(px - LIGHT_WIDTH, py - LIGHT_WIDTH, v));
+                      });
+    painted_.push_back(light->picture);
+    add_child(light);
+
+    auto line = engine::make<engine::Shape>();
+    line->name = "line";
+    line->stroke(pts, 0.6f, engine::Color::rgb(0x000000, 220), true);
+    line->ignore_pointer();
+    add_child(line);
+}
+
+void Piece::scatter() {
+    auto& random = engine::rt().random;
+    const double delay = SCATTER_DELAY_MS + random.next() * 1000;
+    const double r1 = random.next(), r2 = random.next();
+    const float pic_w = obj.image ? obj.image->width() : obj.width;
+    const float pic_h = obj.image ? obj.image->height() : obj.height;
+    const double to_x = std::round(r1 * (pic_w - obj.width)), to_y = std::round(r2 * (pic_h - obj.height));
+    std::weak_ptr<engine::Node> weak = weak_from_this();
+    engine::rt().clock.delay(delay, [weak, to_x, to_y] {
+        auto me = weak.lock();
+        if (!me) return;
+        engine::TweenPlan fly;
+        fly.seconds = FLIGHT_SECONDS;
+        fly.curve = engine::Ease::BackInOut;
+        fly.targets = {engine::to_x(to_x), engine::to_y(to_y)};
+        std::weak_ptr<engine::Node> landed = me;
+        fly.on_complete = [landed] {
+            if (auto p = std::static_pointer_cast<Piece>(landed.lock())) p->addMouseEvent();
+        };
+        engine::rt().tweens.tween(me, std::move(fly));
+    });
+}
+
+void Piece::addMouseEvent() {
+    if (placed_ || movable_) return;
+    movable_ = true;
+    button_mode = true;
+    down_listener_ = engine::listen(*this, engine::PointerType::Down, std::static_pointer_cast<Piece>(shared_from_this()),
+                                    &Piece::mouseDown);
+}
+
+void Piece::mouseDown(engine::PointerEvent&) {
+    if (!movable_ || placed_) return;
+    if (parent()) parent()->to_top(this);
+    auto& stage = engine::rt().stage;
+    stage.start_drag(this);
+    if (up_listener_) stage.root().off(up_listener_);
+    up_listener_ = engine::listen(stage.root(), engine::PointerType::Up, std::static_pointer_cast<Piece>(shared_from_this()),
+                                  &Piece::mouseUp);
+}
+
+engine::Rect Piece::drop_limits() const {
+    // In the layer's units: the cell's body keeps KEEP_IN_SIGHT units inside the stage, above the
+    // controls' row.
+    const float left = KEEP_IN_SIGHT - obj.width, right = art::STAGE_W - KEEP_IN_SIGHT;
+    const float top = KEEP_IN_SIGHT - obj.height, bottom = art::STAGE_H - CONTROLS_ROW - KEEP_IN_SIGHT;
+    engine::Vec2 a{left, top}, b{right, bottom};
+    if (parent()) {
+        a = parent()->stage_to_local(a);
+        b = parent()->stage_to_local(b);
+    }
+    const float x0 = std::ceil(a.x), y0 = std::ceil(a.y);
+    return {x0, y0, std::floor(b.x) - x0, std::floor(b.y) - y0};
+}
+
+void Piece::mouseUp(engine::PointerEvent&) {
+    if (!up_listener_) return;
+    auto& stage = engine::rt().stage;
+    stage.root().off(up_listener_);
+    up_listener_ = 0;
+    if (stage.dragged() == this) stage.stop_drag();
+    x = std::round(x);
+    y = std::round(y);
+    // A piece let go at the edge or beyond would be out of reach for good.
+    const engine::Rect keep = drop_limits();
+    x = std::clamp(x, keep.x, keep.right());
+    y = std::clamp(y, keep.y, keep.bottom());
+    const float half = gap / 2;
+    if (!(obj.x - half < x && x < obj.x + half && obj.y - half < y && y < obj.y + half)) return;
+    x = obj.x;
+    y = obj.y;
+    placed_ = true;
+    movable_ = false;
+    button_mode = false;
+    off(down_listener_);
+    down_listener_ = 0;
+    // Loose pieces stay above the placed ones.
+    if (parent()) parent()->to_bottom(this);
+    GlobalDispatcher::getInstance().send(ScreenEvent(ScreenEvent::BONUS1_PIECE_COMPLETED));
+}
+
+}  // namespace game
