@@ -13,7 +13,7 @@
 #include "automation/script_driver.h"
 #include "e2e_support.h"
 #include "engine/runtime.h"
-#include "game/game.h"
+#include "game/root/game.h"
 #include "platform/platform_factory.h"
 
 namespace {
