@@ -2,6 +2,7 @@
 // too-fast block, the guide character and the effect clips.
 #include <set>
 
+#include "game/root/game_table.h"
 #include "game/scenes/level_score_popup.h"
 #include "game/ui/effect_clip.h"
 #include "game/ui/guide_character.h"
@@ -47,14 +48,14 @@ protected:
 };
 
 TEST_F(OpenersTest, OpenersWithoutTheirTargetDoNothing) {
-    // The score popup and the reward games are the root's own; the bonus games come later.
-    const char* events[] = {ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3,
-                            ScreenEvent::SHOW_BONUS4};
+    // The score popup and the reward games are the root's own; the games of the table that are
+    // not built yet have no target.
     size_t children = root->children().size();
     size_t sounds = rt->sounds.played().size();
-    for (const char* type : events) {
-        SCOPED_TRACE(type);
-        send(type, {{"level", "level1"}, {"module", "normal"}});
+    for (const game::game_entry& entry : game::game_table()) {
+        if (root->child(entry.name)) continue;
+        SCOPED_TRACE(entry.event);
+        send(entry.event.c_str(), {{"level", "level1"}, {"module", "normal"}});
         run_ms(1600);
     }
     EXPECT_EQ(root->children().size(), children);

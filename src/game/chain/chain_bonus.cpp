@@ -28,7 +28,8 @@ const std::vector<engine::PictureRef>& sequence_of(const std::string& name) {
     return v;
 }
 
-constexpr float SKIP_X = 812, SKIP_Y = 548;
+// Top right: the shell's own buttons hold the bottom right corner.
+constexpr float SKIP_X = 812, SKIP_Y = 30;
 
 }  // namespace
 
@@ -156,7 +157,7 @@ chain_bonus::chain_bonus() {
     popup_tryagain->add_button("btn_no", "button_medium_blue", "No", 95);
     add_child(popup_tryagain);
     popup2 = engine::make<chain_popup>(
-        "popup2", "popup_panel_final", "The temple is yours!",
+        "popup2", "popup_panel_intro", "The temple is yours!",
         "You broke the whole chain before it reached the pit. The last gate of the journey opens for you.");
     popup2->add_button("btn_continue", "button_medium_green", "Continue", 0);
     add_child(popup2);
@@ -315,8 +316,10 @@ void chain_bonus::build_track() {
     track->clear();
     std::vector<engine::Vec2> pts;
     pts.reserve(map.size() / 2 + 2);
-    for (size_t i = 0; i < map.size(); i += 2) pts.push_back({float(map[i].x), float(map[i].y)});
-    pts.push_back({float(map.back().x), float(map.back().y)});
+    // The groove ends in the pit.
+    const size_t end = std::min<size_t>(model->hole(), map.size() - 1);
+    for (size_t i = 0; i < end; i += 2) pts.push_back({float(map[i].x), float(map[i].y)});
+    pts.push_back({float(map[end].x), float(map[end].y)});
     auto shifted = [&](float dx, float dy) {
         std::vector<engine::Vec2> s = pts;
         for (auto& p : s) p = {p.x + dx, p.y + dy};

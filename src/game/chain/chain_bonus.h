@@ -80,6 +80,7 @@ public:
     bool ticking() const { return tick_id_ != 0; }
     bool left() const { return left_; }
     size_t ball_views() const { return balls_.size(); }
+    size_t bursts() const { return bursts_.size(); }
     const ball_view* view_of(uint32_t id) const;
 
     // Buttons.
