@@ -2,6 +2,7 @@
 // too-fast block, the guide character and the effect clips.
 #include <set>
 
+#include "game/root/game_table.h"
 #include "game/scenes/level_score_popup.h"
 #include "game/ui/effect_clip.h"
 #include "game/ui/guide_character.h"

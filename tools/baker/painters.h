@@ -36,6 +36,7 @@ void add_map_painters(PainterTable& t);
 void add_hud_painters(PainterTable& t);
 void add_reward_painters(PainterTable& t);
 void add_bonus_jigsaw_painters(PainterTable& t);
+void add_chain_painters(PainterTable& t);
 
 inline PainterTable all_painters() {
     PainterTable t;
@@ -49,6 +50,7 @@ inline PainterTable all_painters() {
     add_hud_painters(t);
     add_reward_painters(t);
     add_bonus_jigsaw_painters(t);
+    add_chain_painters(t);
     return t;
 }
 

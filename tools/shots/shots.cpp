@@ -19,6 +19,7 @@
 
 #include "automation/node_probe.h"
 #include "engine/runtime.h"
+#include "game/chain/chain_bonus.h"
 #include "game/events/screen_event.h"
 #include "game/root/game.h"
 #include "game/graph/level_select.h"
@@ -400,6 +401,98 @@ std::vector<scenario> with_rewards(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
+// The final bonus, last of all (it leaves for the final score): opened as the map's button
+// opens it, played through the stage. The idol is handed stones of a chosen colour so the
+// pictures show a clear and a win without a long game of chance.
+game::chain::chain_bonus* chain_of(session& s) { return dynamic_cast<game::chain::chain_bonus*>(s.root.child("_bonus4")); }
+
+void chain_give(game::chain::chain_bonus& g, const std::string& strip) {
+    auto* f = g.model->shooter.get();
+    if (!f || !f->currentBall) return;
+    auto b = g.model->make_ball(strip.c_str());
+    b->x = f->currentBall->x;
+    b->y = f->currentBall->y;
+    b->shown = true;
+    f->currentBall = b;
+}
+
+// Aims at a stage point and fires once the idol is ready.
+void chain_shoot_at(session& s, game::chain::chain_bonus& g, engine::Vec2 at) {
+    s.wait_until([&g] { return g.model->shooter && g.model->shooter->canShoot; }, 2000);
+    s.press_at(at);
+}
+
+std::vector<scenario> with_chain(std::vector<scenario> scenarios) {
+    scenarios.push_back({"chain_midgame", [](session& s) {
+                             s.send(ScreenEvent::UPDATE_KEYS, {{"keys", 0}});
+                             s.send(ScreenEvent::SHOW_BONUS4);
+                             auto* g = chain_of(s);
+                             if (!g) {
+                                 s.skipped = "no _bonus4";
+                                 return;
+                             }
+                             s.wait(1500);
+                             if (!press_or_skip(s, "_bonus4.popup.btn_continue")) return;
+                             s.wait(4000);
+                             for (float x : {250.f, 520.f, 330.f}) {
+                                 chain_shoot_at(s, *g, {x, 470});
+                                 s.wait(500);
+                             }
+                             s.point_at({600, 420});
+                             s.wait(300);
+                         }});
+    scenarios.push_back({"chain_clear", [](session& s) {
+                             auto* g = chain_of(s);
+                             // The stone nearest the idol (nothing stands between), met by its own colour.
+                             std::shared_ptr<game::chain::ball> target;
+                             const auto at = game::chain::chain_shooter::FrogPosition;
+                             auto dist = [at](const game::chain::ball& b) { return std::hypot(b.x - at.x, b.y - at.y); };
+                             for (auto& b : g->model->ballArray)
+                                 if (!target || dist(*b) < dist(*target)) target = b;
+                             if (!target) {
+                                 s.skipped = "no stone on the path";
+                                 return;
+                             }
+                             // The first shot may already close a run with a neighbour of the colour.
+                             for (int i = 0; i < 2 && g->bursts() == 0; ++i) {
+                                 s.wait_until([g] { return g->model->shooter && g->model->shooter->canShoot; }, 2000);
+                                 chain_give(*g, target->srcData);
+                                 chain_shoot_at(s, *g, {float(target->x), float(target->y)});
+                                 for (int f = 0; f < 60 && g->bursts() == 0; ++f) s.rt.frame({});
+                             }
+                             if (g->bursts() == 0) s.skipped = "no stones broke";
+                             s.wait(70);
+                         }});
+    scenarios.push_back({"chain_tryagain", [](session& s) {
+                             auto* g = chain_of(s);
+                             if (!s.wait_until([g] { return is_open(g->popup_tryagain.get()); }, 150000))
+                                 s.skipped = "the chain never reached the pit";
+                             s.wait(300);
+                         }});
+    scenarios.push_back({"chain_success", [](session& s) {
+                             auto* g = chain_of(s);
+                             if (!press_or_skip(s, "_bonus4.popup_tryagain.btn_yes")) return;
+                             s.wait(3500);
+                             // Only the leading stone is left to break.
+                             auto& chain = g->model->ballArray;
+                             if (chain.empty()) {
+                                 s.skipped = "no chain rolled in";
+                                 return;
+                             }
+                             chain.erase(chain.begin(), chain.end() - 1);
+                             auto last = chain.back();
+                             for (int i = 0; i < 2; ++i) {
+                                 chain_give(*g, last->srcData);
+                                 chain_shoot_at(s, *g, {float(last->x), float(last->y)});
+                                 s.wait(500);
+                             }
+                             if (!s.wait_until([g] { return is_open(g->popup2.get()); }, 4000))
+                                 s.skipped = "the success popup did not open";
+                             s.wait(200);
+                         }});
+    return scenarios;
+}
+
 // Each starts where the one before it left off; the rounds come after the map's own.
 // The world-1 jigsaw, opened as its bonus button opens it: the intro popup, the pieces scattered
 // with a few already dragged home, and the end popup once all twenty are in.
@@ -461,7 +554,7 @@ std::vector<scenario> with_bonus_jigsaw(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
-const std::vector<scenario> SCENARIOS = with_bonus_jigsaw(with_rewards(with_rounds({
+const std::vector<scenario> SCENARIOS = with_chain(with_bonus_jigsaw(with_rewards(with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -513,7 +606,7 @@ const std::vector<scenario> SCENARIOS = with_bonus_jigsaw(with_rewards(with_roun
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-})));
+}))));
 
 bool save(session& s, const std::string& path) {
     s.rt.render();

@@ -396,6 +396,41 @@ Stereo chain_explosion() {
     return s;
 }
 
+// The final bonus plays its clears and contacts from 100 ms into the sound: each keeps a quiet
+// breath in front so the strike itself lands on the start.
+constexpr double kLeadIn = 0.1;
+
+Stereo chain_collision() {
+    Stereo s(samples(kLeadIn + 0.45));
+    Noise n(1919);
+    mix(s, wood(1500.0, 0.04, n), kLeadIn, 0.5, 0.0);
+    mix(s, thump(320.0, 160.0, 0.02, 0.08), kLeadIn, 0.45, 0.0);
+    reverb(s, room(0.12, 0.3));
+    return s;
+}
+
+// Clears by combo count: each step of a chain reaction rings a tone higher.
+template <int N>
+Stereo chain_clear() {
+    Stereo s(samples(kLeadIn + 0.9));
+    const double note = 74 + 3 * N;
+    mix(s, pop(380.0 + 60.0 * N, 1100.0 + 150.0 * N, 0.04), kLeadIn, 0.45, 0.0);
+    mix(s, bell(midi_hz(note), 0.2, 0.8), kLeadIn + 0.01, 0.4, -0.15);
+    mix(s, bell(midi_hz(note + 7), 0.16, 0.6), kLeadIn + 0.01, 0.2, 0.15);
+    reverb(s, room(0.22));
+    return s;
+}
+
+// One flare of the victory run: short and bright, so a run of them every 80 ms stays clean.
+Stereo chain_end_flare() {
+    Stereo s(samples(0.6));
+    Noise n(2020);
+    mix(s, pop(700.0, 2200.0, 0.03), 0.0, 0.35, 0.0);
+    mix(s, glint(midi_hz(96)), 0.0, 0.25, n.range(-0.4, 0.4));
+    reverb(s, room(0.15, 0.4));
+    return s;
+}
+
 }  // namespace
 
 const std::vector<SoundDef>& effect_list() {
@@ -425,6 +460,18 @@ const std::vector<SoundDef>& effect_list() {
         {"chain_lose", chain_lose, false, -3.0, 0.1, 1.5},
         {"chain_win", chain_win, false, -3.0, 0.1, 1.5},
         {"chain_explosion", chain_explosion, false, -3.0, 0.1, 1.5},
+        // Under the names the final bonus asks for.
+        {"collisionSound", chain_collision, false, -4.0, 0.1, 1.5},
+        {"shootSound", chain_shoot, false, -4.0, 0.1, 1.5},
+        {"endExplosionSound", chain_end_flare, false, -8.0, 0.1, 1.5},
+        {"ballExplosionSound", chain_combo, false, -4.0, 0.1, 1.5},
+        {"popSound", chain_lose, false, -3.0, 0.1, 1.5},
+        {"rollingSound", chain_roll, true, -8.0, 1.4, 1.6},
+        {"c1", chain_clear<1>, false, -4.0, 0.1, 1.5},
+        {"c2", chain_clear<2>, false, -4.0, 0.1, 1.5},
+        {"c3", chain_clear<3>, false, -4.0, 0.1, 1.5},
+        {"c4", chain_clear<4>, false, -4.0, 0.1, 1.5},
+        {"c5", chain_clear<5>, false, -4.0, 0.1, 1.5},
     };
     return list;
 }

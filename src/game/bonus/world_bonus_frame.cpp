@@ -69,7 +69,7 @@ void world_bonus_frame::keep_popups_on_top() {
 void world_bonus_frame::open_popup(bonus_popup& p, void (world_bonus_frame::*on_continue)(engine::PointerEvent&)) {
     auto* r = find_root(this);
     const bool beside = r && r->has_character == "yes";
-    if (beside) r->pojavise();
+    if (beside) r->pojavise_over(*this);
     p.x = beside ? root_services::POPUP_X_BESIDE_CHARACTER : root_services::POPUP_X;
     p.y = root_services::POPUP_Y;
     p.scale_x = p.scale_y = 0;

@@ -46,8 +46,21 @@ std::shared_ptr<engine::Node> backdrop(const char* picture) { return art::pictur
 
 void game_root::goto_screen(const std::string& label) { goto_and_play(label); }
 
+// The guide's own layer is under the shell's popups; a game that covers the stage has it
+// drawn above itself for as long as it stands there.
 void game_root::pojavise() {
-    if (character) character->pojavise();
+    if (!character) return;
+    if (auto* home = popup_name.get(); home && character->parent() == this &&
+                                       child_index(character.get()) > child_index(home))
+        add_child_at(character, child_index(home));
+    character->pojavise();
+}
+
+void game_root::pojavise_over(engine::Node& game) {
+    if (!character) return;
+    if (game.parent() == this && child_index(character.get()) < child_index(&game))
+        add_child_at(character, child_index(&game));  // the game moves down one as the guide leaves its place
+    character->pojavise();
 }
 
 void game_root::trgnise() {

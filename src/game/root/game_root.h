@@ -84,6 +84,7 @@ public:
     void hide_fadder() override;
     void goto_screen(const std::string& label) override;
     void pojavise() override;
+    void pojavise_over(engine::Node& game) override;
     void trgnise() override;
     engine::Node* root_node(const std::string& path) override;
 

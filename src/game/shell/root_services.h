@@ -37,6 +37,8 @@ public:
     // The guide character comes in beside a popup, and withdraws.
     virtual void pojavise() = 0;
     virtual void trgnise() = 0;
+    // The same over a game that covers the stage: the guide is drawn just above it.
+    virtual void pojavise_over(engine::Node& game) = 0;
 
     // The hint walkthrough: its popups and the steps the hint bar passes.
     virtual void show_walkthrough(const std::string& what) = 0;
