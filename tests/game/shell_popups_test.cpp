@@ -47,9 +47,12 @@ protected:
 };
 
 TEST_F(OpenersTest, OpenersWithoutTheirTargetDoNothing) {
-    // The score popup and the reward games are the root's own; the bonus games come later.
+    // The score popup and the reward games are the root's own; the bonus games built so far are
+    // taken off to stand for the ones not built.
     const char* events[] = {ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3,
                             ScreenEvent::SHOW_BONUS4};
+    for (const char* name : {"_bonus1_match3", "_bonus2", "_bonus3", "_bonus4"})
+        if (auto* built = root->child(name)) root->remove_child(built);
     size_t children = root->children().size();
     size_t sounds = rt->sounds.played().size();
     for (const char* type : events) {
