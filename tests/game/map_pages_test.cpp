@@ -151,6 +151,9 @@ TEST_F(MapTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
 TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
     reach_map();
     record({ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3, ScreenEvent::SHOW_BONUS4});
+    // The games built so far are taken off, to see what a stop does when its game is missing.
+    for (const char* name : {"_bonus1_match3", "_bonus2", "_bonus3"})
+        if (auto* built = root->child(name)) root->remove_child(built);
     for (unsigned w = 1; w <= 3; ++w) {
         SCOPED_TRACE(w);
         log.clear();
@@ -166,7 +169,7 @@ TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].type, "SHOW_BONUS" + std::to_string(w));
         EXPECT_EQ(root->screen(), "level select") << "the bonus game plays over the map";
-        // None of the bonus games is on the root yet: the map comes back rather than a black screen.
+        // With no game on the root the map comes back rather than a black screen.
         ASSERT_EQ(root->child("_bonus" + std::string(w == 2 ? "2" : w == 1 ? "1_match3" : "3")), nullptr);
         run_ms(1100);
         EXPECT_FLOAT_EQ(root->fadder->alpha, 0);
