@@ -33,7 +33,7 @@ void sky_and_far(const SceneBrush& b, double horizon) {
     set_linear(cr, 0, horizon - 40, 0, horizon + 10, {{0, rgb(0x3e6e3a)}, {1, rgb(0x2a4e28)}});
     cairo_fill(cr);
     for (double x = -20; x < W + 20; x += 26)
-        foliage(cr, x, horizon - 42, 40, 26, rgb(0x2e5a2c), rgb(0x6aa050), uint32_t(x * 3 + 7), 4);
+        foliage(cr, x, horizon - 42, 40, 26, rgb(0x2e5a2c), rgb(0x6aa050), uint32_t(int64_t(x * 3 + 7)), 4);  // seeds left of 0 wrap round
 }
 
 void lawn(const SceneBrush& b, double horizon) {
