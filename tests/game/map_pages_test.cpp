@@ -151,6 +151,9 @@ TEST_F(MapPixelTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
 TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
     reach_map();
     record({ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3, ScreenEvent::SHOW_BONUS4});
+    // The games built so far are taken off, to see what a stop does when its game is missing.
+    for (const char* name : {"_bonus1_match3", "_bonus2", "_bonus3"})
+        if (auto* built = root->child(name)) root->remove_child(built);
     for (unsigned w = 1; w <= 3; ++w) {
         SCOPED_TRACE(w);
         log.clear();

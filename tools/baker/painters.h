@@ -37,6 +37,7 @@ void add_hud_painters(PainterTable& t);
 void add_reward_painters(PainterTable& t);
 void add_bonus_jigsaw_painters(PainterTable& t);
 void add_chain_painters(PainterTable& t);
+void add_bonus_maze_painters(PainterTable& t);
 
 inline PainterTable all_painters() {
     PainterTable t;
@@ -51,6 +52,7 @@ inline PainterTable all_painters() {
     add_reward_painters(t);
     add_bonus_jigsaw_painters(t);
     add_chain_painters(t);
+    add_bonus_maze_painters(t);
     return t;
 }
 

@@ -493,6 +493,36 @@ std::vector<scenario> with_chain(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
+// The world-3 maze, opened as its map button would: the intro popup, the map half turned with one
+// tile mid-turn, and the end popup once every tile is right.
+std::vector<scenario> with_bonus_maze(std::vector<scenario> scenarios) {
+    auto turn = [](session& s, int piece, int times, double settle_ms) {
+        for (int i = 0; i < times; ++i)
+            if (!press_or_skip(s, "_bonus3.mc_map_piece_" + std::to_string(piece))) return false;
+        s.wait(settle_ms);
+        return true;
+    };
+    scenarios.push_back({"bonus_maze_start", [](session& s) {
+                             s.send(ScreenEvent::SHOW_BONUS3);
+                             s.wait(1600);
+                         }});
+    scenarios.push_back({"bonus_maze_play", [turn](session& s) {
+                             if (!press_or_skip(s, "_bonus3.popup.btn_continue")) return;
+                             s.wait(1500);
+                             for (int piece : {1, 2, 3, 5}) {
+                                 const int times = piece == 1 || piece == 5 ? 1 : 2;
+                                 if (!turn(s, piece, times, 2100)) return;
+                             }
+                             turn(s, 6, 2, 600);
+                         }});
+    scenarios.push_back({"bonus_maze_end", [turn](session& s) {
+                             s.wait(1600);
+                             if (!turn(s, 4, 2, 100) || !turn(s, 8, 3, 100) || !turn(s, 9, 1, 2100)) return;
+                             s.wait(1500 + 1300);
+                         }});
+    return scenarios;
+}
+
 // Each starts where the one before it left off; the rounds come after the map's own.
 // The world-1 jigsaw, opened as its bonus button opens it: the intro popup, the pieces scattered
 // with a few already dragged home, and the end popup once all twenty are in.
@@ -554,7 +584,7 @@ std::vector<scenario> with_bonus_jigsaw(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
-const std::vector<scenario> SCENARIOS = with_chain(with_bonus_jigsaw(with_rewards(with_rounds({
+const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_jigsaw(with_rewards(with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -606,7 +636,7 @@ const std::vector<scenario> SCENARIOS = with_chain(with_bonus_jigsaw(with_reward
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-}))));
+})))));
 
 bool save(session& s, const std::string& path) {
     s.rt.render();
