@@ -35,6 +35,7 @@ void add_fx_painters(PainterTable& t);
 void add_map_painters(PainterTable& t);
 void add_hud_painters(PainterTable& t);
 void add_reward_painters(PainterTable& t);
+void add_bonus_memory_painters(PainterTable& t);
 
 inline PainterTable all_painters() {
     PainterTable t;
@@ -47,6 +48,7 @@ inline PainterTable all_painters() {
     add_map_painters(t);
     add_hud_painters(t);
     add_reward_painters(t);
+    add_bonus_memory_painters(t);
     return t;
 }
 
