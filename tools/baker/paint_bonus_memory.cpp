@@ -149,7 +149,7 @@ Art memory_board(const Job& job) {
     const Recipe& s = job.recipe;
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 24);
-    const double w = s.w, h = s.h, inner = s.num("inner"), rim = (w - inner) / 2, r = 28;
+    const double w = s.w, h = s.h, inner = s.num("inner"), rim = (w - inner) / 2, r = 22;
     auto outer = [&](cairo_t* c) { rounded_rect(c, 0, 0, w, h, r); };
     auto bed = [&](cairo_t* c) { rounded_rect(c, rim, rim, inner, inner, 12); };
     with_shadow(
@@ -314,11 +314,19 @@ Art memory_backdrop(const Job& job) {
             },
             2, 4, 5, kShadow.alpha(0.6));
     }
-    const double candle_x = w - 108, candle_bottom = h - 30;
-    soft_dot(cr, candle_x, candle_bottom - 92, 120, rgb(0xffc870, 0.2));
-    soft_dot(cr, candle_x, candle_bottom - 92, 44, rgb(0xffe0a0, 0.28));
-    contact_shadow(cv, candle_x, candle_bottom - 2, 38, 8, 0.55);
-    job.emoji.draw_bottom(cr, "candle", candle_x, candle_bottom, 112);
+    const double candle_x = w - 112, candle_bottom = h - 128;  // clear of the shell's controls
+    soft_dot(cr, candle_x, candle_bottom - 96, 150, rgb(0xffc060, 0.22));
+    soft_dot(cr, candle_x, candle_bottom - 96, 56, rgb(0xffe0a0, 0.35));
+    // Its brass dish, seen a little from above.
+    contact_shadow(cv, candle_x + 3, candle_bottom + 6, 52, 10, 0.6);
+    ellipse(cr, candle_x, candle_bottom + 2, 46, 11);
+    set_linear(cr, candle_x - 46, 0, candle_x + 46, 0,
+               {{0, p("honey_deep").darker(0.35)}, {0.35, p("gold_light")}, {0.6, p("gold")}, {1, p("honey_deep").darker(0.4)}});
+    cairo_fill(cr);
+    ellipse(cr, candle_x, candle_bottom - 1, 36, 7.5);
+    set_linear(cr, 0, candle_bottom - 8, 0, candle_bottom + 6, {{0, p("honey_deep").darker(0.3)}, {1, p("honey")}});
+    cairo_fill(cr);
+    job.emoji.draw_bottom(cr, "candle", candle_x, candle_bottom + 3, 112);
 
     // The gold inlay round the table's edge, with its flourishes in the corners.
     const double m = 14;

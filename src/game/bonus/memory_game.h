@@ -29,9 +29,10 @@ public:
 
 class memory_game : public world_bonus_frame {
 public:
-    // The board in the game; the cards, drawn 6 units apart inside their 100-unit cells,
-    // then sit centred on the stage below the walkthrough hint.
-    static constexpr float BOARD_X = 235, BOARD_Y = 126;
+    // The board in the game; the cards, drawn 6 units apart inside their 100-unit cells, then
+    // sit centred across the stage, just below the walkthrough hint and clear of the shell's
+    // controls in the bottom corner.
+    static constexpr float BOARD_X = 235, BOARD_Y = 110;
     static constexpr float BOARD_SIZE = 402;
     static constexpr int COLUMNS = 4, ROWS = 4;
     static constexpr double PAUSE_MS = 1000;
