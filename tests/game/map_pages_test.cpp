@@ -150,6 +150,9 @@ TEST_F(MapTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
 
 TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
     reach_map();
+    // Without their games on the root, whichever of them are built: the map must come back.
+    for (const char* game : {"_bonus1_match3", "_bonus2", "_bonus3"})
+        if (auto* own = root->child(game)) root->remove_child(own);
     record({ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3, ScreenEvent::SHOW_BONUS4});
     for (unsigned w = 1; w <= 3; ++w) {
         SCOPED_TRACE(w);
@@ -166,7 +169,7 @@ TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].type, "SHOW_BONUS" + std::to_string(w));
         EXPECT_EQ(root->screen(), "level select") << "the bonus game plays over the map";
-        // None of the bonus games is on the root yet: the map comes back rather than a black screen.
+        // No bonus game is on the root: the map comes back rather than a black screen.
         ASSERT_EQ(root->child("_bonus" + std::string(w == 2 ? "2" : w == 1 ? "1_match3" : "3")), nullptr);
         run_ms(1100);
         EXPECT_FLOAT_EQ(root->fadder->alpha, 0);
