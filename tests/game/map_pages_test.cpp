@@ -150,6 +150,9 @@ TEST_F(MapPixelTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
 
 TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
     reach_map();
+    // Without their games on the root, whichever of them are built: the map must come back.
+    for (const char* game : {"_bonus1_match3", "_bonus2", "_bonus3"})
+        if (auto* own = root->child(game)) root->remove_child(own);
     record({ScreenEvent::SHOW_BONUS1, ScreenEvent::SHOW_BONUS2, ScreenEvent::SHOW_BONUS3, ScreenEvent::SHOW_BONUS4});
     // The games built so far are taken off, to see what a stop does when its game is missing.
     for (const char* name : {"_bonus1_match3", "_bonus2", "_bonus3"})

@@ -49,14 +49,23 @@ protected:
 };
 
 TEST_F(OpenersTest, OpenersWithoutTheirTargetDoNothing) {
-    // The score popup and the reward games are the root's own; the games of the table that are
-    // not built yet have no target.
+    // The score popup and the reward games are the root's own; the bonus games are taken away
+    // here, whichever of them are built.
+    struct Case {
+        const char* event;
+        const char* target;
+    };
+    const Case cases[] = {{ScreenEvent::SHOW_BONUS1, "_bonus1_match3"},
+                          {ScreenEvent::SHOW_BONUS2, "_bonus2"},
+                          {ScreenEvent::SHOW_BONUS3, "_bonus3"},
+                          {ScreenEvent::SHOW_BONUS4, "_bonus4"}};
+    for (const Case& c : cases)
+        if (auto* own = root->child(c.target)) root->remove_child(own);
     size_t children = root->children().size();
     size_t sounds = rt->sounds.played().size();
-    for (const game::game_entry& entry : game::game_table()) {
-        if (entry.make) continue;
-        SCOPED_TRACE(entry.event);
-        send(entry.event.c_str(), {{"level", "level1"}, {"module", "normal"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        send(c.event, {{"level", "level1"}, {"module", "normal"}});
         run_ms(1600);
     }
     EXPECT_EQ(root->children().size(), children);

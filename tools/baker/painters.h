@@ -38,6 +38,7 @@ void add_reward_painters(PainterTable& t);
 void add_bonus_jigsaw_painters(PainterTable& t);
 void add_chain_painters(PainterTable& t);
 void add_bonus_maze_painters(PainterTable& t);
+void add_bonus_memory_painters(PainterTable& t);
 
 inline PainterTable all_painters() {
     PainterTable t;
@@ -53,6 +54,7 @@ inline PainterTable all_painters() {
     add_bonus_jigsaw_painters(t);
     add_chain_painters(t);
     add_bonus_maze_painters(t);
+    add_bonus_memory_painters(t);
     return t;
 }
 

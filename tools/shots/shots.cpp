@@ -34,6 +34,7 @@
 #include "game/scenes/scene_module.h"
 #include "game/root/game_root.h"
 #include "game/graph/map_final_bonus_popup.h"
+#include "game/bonus/memory_game.h"
 #include "game/ui/top_gui.h"
 #include "game/ui/walkthrough_popup.h"
 #include "platform/platform_factory.h"
@@ -523,6 +524,56 @@ std::vector<scenario> with_bonus_maze(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
+// The world-2 memory game, opened by its event where the scenarios before left off: the intro
+// over the dealt board, a game under way (pairs gone, one just found, two tiles up), the end popup.
+std::vector<scenario> with_bonus_memory(std::vector<scenario> scenarios) {
+    auto memory = [](session& s) { return dynamic_cast<game::memory_game*>(s.root.child("_bonus2")); };
+    // Turns the first tile on the board and then its twin (or a tile of another face).
+    auto turn_two = [memory](session& s, bool twin) {
+        game::memory_game* g = memory(s);
+        std::vector<game::colors*> tiles;
+        for (auto& c : g->memory_panel->children())
+            if (auto* t = dynamic_cast<game::colors*>(c.get())) tiles.push_back(t);
+        if (tiles.size() < 2) return false;
+        game::colors* second = nullptr;
+        for (game::colors* t : tiles)
+            if (t != tiles[0] && (t->col == tiles[0]->col) == twin) second = t;
+        const std::string at = "_bonus2.memory_panel.";
+        return second && s.press(at + tiles[0]->name) && s.press(at + second->name);
+    };
+    scenarios.push_back({"bonus_memory_start", [memory](session& s) {
+                             s.send(ScreenEvent::SHOW_BONUS2);
+                             if (!memory(s) || !s.wait_until([&s, memory] { return memory(s)->alpha >= 1; }, 3000))
+                                 s.skipped = "the memory game did not open";
+                             s.wait(400);  // the popup's spring has settled
+                         }});
+    scenarios.push_back({"bonus_memory_play", [turn_two](session& s) {
+                             if (!press_or_skip(s, "_bonus2.popup.btn_continue")) return;
+                             s.wait(1200);
+                             for (int pair = 0; pair < 4; ++pair) {
+                                 if (!turn_two(s, true)) {
+                                     s.skipped = "the memory game's tiles could not be turned";
+                                     return;
+                                 }
+                                 s.wait(pair < 3 ? 1500 : 1050);
+                             }
+                             if (!turn_two(s, false)) s.skipped = "no two different faces were left";
+                             s.wait(150);
+                         }});
+    scenarios.push_back({"bonus_memory_end", [memory, turn_two](session& s) {
+                             s.wait(1200);
+                             while (memory(s)->memory_counter < 8) {
+                                 if (!turn_two(s, true)) {
+                                     s.skipped = "the memory game could not be finished";
+                                     return;
+                                 }
+                                 s.wait(1200);
+                             }
+                             s.wait(1300);
+                         }});
+    return scenarios;
+}
+
 // Each starts where the one before it left off; the rounds come after the map's own.
 // The world-1 jigsaw, opened as its bonus button opens it: the intro popup, the pieces scattered
 // with a few already dragged home, and the end popup once all twenty are in.
@@ -584,7 +635,7 @@ std::vector<scenario> with_bonus_jigsaw(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
-const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_jigsaw(with_rewards(with_rounds({
+const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_memory(with_bonus_jigsaw(with_rewards(with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -636,7 +687,7 @@ const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_ji
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-})))));
+}))))));
 
 bool save(session& s, const std::string& path) {
     s.rt.render();

@@ -3,6 +3,7 @@
 #include "game/bonus/game_match3.h"
 #include "game/chain/chain_bonus.h"
 #include "game/bonus/maze_game.h"
+#include "game/bonus/memory_game.h"
 #include "game/events/screen_event.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace game {
 const std::vector<game_entry>& game_table() {
     static const std::vector<game_entry> table = {
         {"_bonus1_match3", ScreenEvent::SHOW_BONUS1, [] { return engine::make<game_match3>(); }, false},
-        {"_bonus2", ScreenEvent::SHOW_BONUS2, {}, false},
+        {"_bonus2", ScreenEvent::SHOW_BONUS2, [] { return engine::make<memory_game>(); }, false},
         {"_bonus3", ScreenEvent::SHOW_BONUS3, [] { return engine::make<maze_game>(); }, true},
         {"_bonus4", ScreenEvent::SHOW_BONUS4, [] { return engine::make<chain::chain_bonus>(); }, false},
     };
