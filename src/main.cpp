@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> sets;
     app.add_flag("--headless", headless, "No window and no audio device; time moves only as a script goes");
     auto* script_opt = app.add_option("--script", script, "Run the commands of FILE (- for standard input)");
-    auto* seed_opt = app.add_option("--seed", seed_text,
-                                    "Seed the random generator: a whole number, 0 to 18446744073709551615");
+    auto* seed_opt =
+        app.add_option("--seed", seed_text, "Seed the random generator: a whole number, 0 to 18446744073709551615");
     app.add_option("--set", sets, "Override one setting of the game, NAME=VALUE (may be repeated)");
     app.add_flag("--fullscreen", fullscreen, "Start in full screen");
     try {

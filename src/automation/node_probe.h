@@ -10,7 +10,7 @@
 namespace engine {
 class Node;
 class Stage;
-}
+}  // namespace engine
 
 namespace automation {
 

@@ -15,8 +15,8 @@
 
 namespace automation {
 
-using nlohmann::json;
 using engine::InputEvent;
+using nlohmann::json;
 
 namespace {
 
@@ -29,7 +29,8 @@ size_t utf8_length(const std::string& s, size_t i) {
     const unsigned c = at(i);
     size_t n = 0;
     unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
     else if (c >= 0xE0 && c <= 0xEF) {
         n = 3;
         if (c == 0xE0) lo = 0xA0;
@@ -182,8 +183,7 @@ std::vector<json> ScriptDriver::deliver(const std::vector<InputEvent>& events) {
     } unhook{rt_};
     if (loop_) {
         ahead = loop_->queue(events);
-        while (!loop_->pump()) {
-        }
+        while (!loop_->pump()) {}
     } else {
         rt_.frame(events);
     }
@@ -204,9 +204,7 @@ std::string ScriptDriver::known_key(const std::string& name) {
     return known.empty() ? known : mods + known;
 }
 
-engine::Node* ScriptDriver::resolve(const std::string& path) {
-    return game::root_node(root_).find(path);
-}
+engine::Node* ScriptDriver::resolve(const std::string& path) { return game::root_node(root_).find(path); }
 
 json ScriptDriver::hit_path(engine::Node* hit) {
     if (hit && is_inside(&game::root_node(root_), hit)) return path_from(&game::root_node(root_), hit);
@@ -267,8 +265,7 @@ json ScriptDriver::execute(const std::string& raw, bool& quit) {
         return json{{"ok", true}, {"t", number(t_ms_)}};
     }
     if (cmd == "move" || cmd == "down" || cmd == "up" || cmd == "click") {
-        if (!numbers(2, 0))
-            return fail(cmd + " takes two numbers X and Y, each " + coords + ": " + quote(line));
+        if (!numbers(2, 0)) return fail(cmd + " takes two numbers X and Y, each " + coords + ": " + quote(line));
         const engine::Vec2 p{float(v[0]), float(v[1])};
         std::vector<InputEvent> events;
         if (cmd == "move" || cmd == "click") events.push_back(pointer(InputEvent::Kind::PointerMove, p));

@@ -11,7 +11,7 @@ namespace engine {
 class Runtime;
 class Node;
 struct InputEvent;
-}
+}  // namespace engine
 namespace game {
 class game_root;
 }

@@ -107,13 +107,15 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
             errors_.push_back("pictures.json lists " + std::to_string(mask_list.size()) + " mask files for " +
                               std::to_string(atlases_.size()) + " atlases; masks come from the pixels");
         for (auto& [name, p] : picture_map.items()) {
-            PicInfo info{p.value("atlas", 0), p.value("x", 0), p.value("y", 0), p.value("w", 0), p.value("h", 0),
-                         p.value("scale", 2.0f), p.value("ox", 0.0f), p.value("oy", 0.0f), nullptr};
+            PicInfo info{p.value("atlas", 0), p.value("x", 0),     p.value("y", 0),
+                         p.value("w", 0),     p.value("h", 0),     p.value("scale", 2.0f),
+                         p.value("ox", 0.0f), p.value("oy", 0.0f), nullptr};
             if (auto m = p.find("mask"); m != p.end() && m->is_array() && m->size() == 2) {
                 info.mask_at = (*m)[0].get<size_t>();
                 info.mask_size = (*m)[1].get<size_t>();
             }
-            if (info.atlas < 0 || size_t(info.atlas) >= atlases_.size() || info.w <= 0 || info.h <= 0 || info.scale <= 0) {
+            if (info.atlas < 0 || size_t(info.atlas) >= atlases_.size() || info.w <= 0 || info.h <= 0 ||
+                info.scale <= 0) {
                 errors_.push_back("picture '" + name + "' has a bad atlas or region");
                 continue;
             }
@@ -131,8 +133,7 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
         }
         for (auto& [name, list] : sequence_map.items())
             for (auto& f : list) sequences_[name].push_back(f.get<std::string>());
-        for (auto& [name, file] : sound_map.items())
-            sounds_.emplace_back(name, file.get<std::string>());
+        for (auto& [name, file] : sound_map.items()) sounds_.emplace_back(name, file.get<std::string>());
     } catch (const std::exception& e) {
         error = "bad manifest in " + folder + ": " + e.what();
         return false;
@@ -224,8 +225,10 @@ bool Assets::load_step(SoundLibrary& sounds) {
     for (size_t n = 0; n < SOUNDS_PER_STEP && done_ < total_; ++n, ++done_) {
         auto& [name, file] = sounds_[done_ - atlases_.size()];
         std::string path = folder_ + "/sounds/" + file;
-        if (!std::filesystem::exists(path)) errors_.push_back("missing sound " + path);
-        else if (!sounds.load(name, path)) errors_.push_back("cannot load sound " + path);
+        if (!std::filesystem::exists(path))
+            errors_.push_back("missing sound " + path);
+        else if (!sounds.load(name, path))
+            errors_.push_back("cannot load sound " + path);
     }
     return done_ >= total_;
 }

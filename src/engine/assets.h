@@ -29,7 +29,9 @@ public:
     double progress() const;
     bool loaded() const { return done_ == total_ && total_ > 0; }
     const std::vector<std::string>& errors() const { return errors_; }  // missing files and the like
-    void load_all(SoundLibrary& sounds) { while (!load_step(sounds)) {} }
+    void load_all(SoundLibrary& sounds) {
+        while (!load_step(sounds)) {}
+    }
 
     // Lookups. A missing picture is logged once and gives nullptr.
     PictureRef picture(const std::string& name) const;

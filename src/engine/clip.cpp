@@ -59,20 +59,26 @@ void Clip::goto_and_play(const std::string& label) {
 }
 
 void Clip::next_frame() {
-    if (frame_ < total_) goto_and_stop(frame_ + 1);
-    else playing_ = false;
+    if (frame_ < total_)
+        goto_and_stop(frame_ + 1);
+    else
+        playing_ = false;
 }
 
 void Clip::prev_frame() {
-    if (frame_ > 1) goto_and_stop(frame_ - 1);
-    else playing_ = false;
+    if (frame_ > 1)
+        goto_and_stop(frame_ - 1);
+    else
+        playing_ = false;
 }
 
 void Clip::add_frame_script(int frame, std::function<void()> fn) { scripts_[frame].push_back(std::move(fn)); }
 
 void Clip::set_frame_picture(int frame, PictureRef pic) {
-    if (pic) pictures_[frame] = std::move(pic);
-    else pictures_.erase(frame);
+    if (pic)
+        pictures_[frame] = std::move(pic);
+    else
+        pictures_.erase(frame);
 }
 
 void Clip::add_frame_child(int first, int last, int depth, std::function<std::shared_ptr<Node>()> factory) {

@@ -49,7 +49,8 @@ private:
         std::function<void()> fn;
         OwnerId owner;
     };
-    template <class Match> void drop(Match match);
+    template <class Match>
+    void drop(Match match);
     int64_t frame_ = 0;
     CallId next_id_ = 1;
     std::vector<Delayed> delayed_;
@@ -76,7 +77,8 @@ public:
     size_t listener_count() const { return listeners_.size(); }
 
 private:
-    Timer(Clock& clock, double delay_ms, int repeat_count) : clock_(clock), delay_ms_(delay_ms), repeat_(repeat_count) {}
+    Timer(Clock& clock, double delay_ms, int repeat_count)
+        : clock_(clock), delay_ms_(delay_ms), repeat_(repeat_count) {}
     void schedule();
     void fire();
     Clock& clock_;

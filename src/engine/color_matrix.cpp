@@ -4,9 +4,7 @@
 
 namespace engine {
 
-ColorMatrix color_matrix_identity() {
-    return {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
-}
+ColorMatrix color_matrix_identity() { return {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}; }
 
 ColorMatrix color_matrix_concat(const ColorMatrix& a, const ColorMatrix& b) {
     ColorMatrix out{};
@@ -26,13 +24,29 @@ ColorMatrix color_matrix_adjust(float hue_deg, float saturation, float brightnes
     const float lr = 0.213f, lg = 0.715f, lb = 0.072f;
     float a = hue_deg * 3.14159265358979323846f / 180.0f;
     float cs = std::cos(a), sn = std::sin(a);
-    ColorMatrix hue = {lr + cs * (1 - lr) + sn * -lr, lg + cs * -lg + sn * -lg, lb + cs * -lb + sn * (1 - lb), 0, 0,
-                       lr + cs * -lr + sn * 0.143f, lg + cs * (1 - lg) + sn * 0.140f, lb + cs * -lb + sn * -0.283f, 0, 0,
-                       lr + cs * -lr + sn * -(1 - lr), lg + cs * -lg + sn * lg, lb + cs * (1 - lb) + sn * lb, 0, 0,
-                       0, 0, 0, 1, 0};
+    ColorMatrix hue = {lr + cs * (1 - lr) + sn * -lr,
+                       lg + cs * -lg + sn * -lg,
+                       lb + cs * -lb + sn * (1 - lb),
+                       0,
+                       0,
+                       lr + cs * -lr + sn * 0.143f,
+                       lg + cs * (1 - lg) + sn * 0.140f,
+                       lb + cs * -lb + sn * -0.283f,
+                       0,
+                       0,
+                       lr + cs * -lr + sn * -(1 - lr),
+                       lg + cs * -lg + sn * lg,
+                       lb + cs * (1 - lb) + sn * lb,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       1,
+                       0};
     const float sr = (1 - saturation) * 0.3086f, sg = (1 - saturation) * 0.6094f, sb = (1 - saturation) * 0.0820f;
-    ColorMatrix sat = {sr + saturation, sg, sb, 0, 0, sr, sg + saturation, sb, 0, 0,
-                       sr, sg, sb + saturation, 0, 0, 0, 0, 0, 1, 0};
+    ColorMatrix sat = {
+        sr + saturation, sg, sb, 0, 0, sr, sg + saturation, sb, 0, 0, sr, sg, sb + saturation, 0, 0, 0, 0, 0, 1, 0};
     const float o = brightness * 255.0f;
     ColorMatrix bri = {1, 0, 0, 0, o, 0, 1, 0, 0, o, 0, 0, 1, 0, o, 0, 0, 0, 1, 0};
     const float co = 128.0f * (1 - contrast);

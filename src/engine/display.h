@@ -93,8 +93,8 @@ public:
     void fill_rect(Rect r, Color c);
     void fill_round_rect(Rect r, float radius, Color c);
     void fill_circle(Vec2 centre, float radius, Color c);
-    void fill_polygon(const std::vector<Vec2>& points, Color c);              // simple polygon
-    void fill_polygon(const std::vector<Vec2>& points, PictureRef fill);      // picture fill, picture's own space
+    void fill_polygon(const std::vector<Vec2>& points, Color c);          // simple polygon
+    void fill_polygon(const std::vector<Vec2>& points, PictureRef fill);  // picture fill, picture's own space
     void stroke(const std::vector<Vec2>& points, float width, Color c, bool closed = false);
     // Points along a quadratic curve, for building paths.
     static void quad_to(std::vector<Vec2>& path, Vec2 control, Vec2 end, int segments = 12);
@@ -119,7 +119,7 @@ struct TextFormat {
     float size = 18;
     Color color = Color::rgb(0x4a3222);
     TextAlign align = TextAlign::Left;
-    bool shadow = false;                      // a soft dark copy under the text
+    bool shadow = false;  // a soft dark copy under the text
     Color shadow_color = Color::rgb(0x000000, 110);
 };
 

@@ -42,8 +42,8 @@ struct Affine {
     }
     // (*this) applied after o: result(p) = this(o(p))
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     float determinant() const { return a * d - b * c; }
@@ -56,11 +56,14 @@ struct Affine {
     // Axis-aligned bounds of a transformed rectangle.
     Rect apply(const Rect& r) const {
         if (r.empty()) return {};
-        Vec2 p[4] = {apply(Vec2{r.x, r.y}), apply(Vec2{r.right(), r.y}), apply(Vec2{r.x, r.bottom()}), apply(Vec2{r.right(), r.bottom()})};
+        Vec2 p[4] = {apply(Vec2{r.x, r.y}), apply(Vec2{r.right(), r.y}), apply(Vec2{r.x, r.bottom()}),
+                     apply(Vec2{r.right(), r.bottom()})};
         float l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (auto& q : p) {
-            l = std::min(l, q.x); t = std::min(t, q.y);
-            rr = std::max(rr, q.x); bb = std::max(bb, q.y);
+            l = std::min(l, q.x);
+            t = std::min(t, q.y);
+            rr = std::max(rr, q.x);
+            bb = std::max(bb, q.y);
         }
         return {l, t, rr - l, bb - t};
     }
@@ -79,16 +82,14 @@ struct ColorTransform {
     float ro = 0, go = 0, bo = 0, ao = 0;
     // this applied after o
     ColorTransform operator*(const ColorTransform& o) const {
-        return {rm * o.rm, gm * o.gm, bm * o.bm, am * o.am,
+        return {rm * o.rm,      gm * o.gm,      bm * o.bm,      am * o.am,
                 rm * o.ro + ro, gm * o.go + go, bm * o.bo + bo, am * o.ao + ao};
     }
     bool is_identity() const {
         return rm == 1 && gm == 1 && bm == 1 && am == 1 && ro == 0 && go == 0 && bo == 0 && ao == 0;
     }
     // Full tint: every visible pixel becomes `c`, keeping its alpha.
-    static ColorTransform tint(Color c) {
-        return {0, 0, 0, 1, float(c.r), float(c.g), float(c.b), 0};
-    }
+    static ColorTransform tint(Color c) { return {0, 0, 0, 1, float(c.r), float(c.g), float(c.b), 0}; }
 };
 
 }  // namespace engine

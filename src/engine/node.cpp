@@ -45,9 +45,7 @@ void Node::stop_owned() {
     owned().stop();
 }
 
-Node* Node::add_child(std::shared_ptr<Node> child) {
-    return add_child_at(std::move(child), children_.size() + 1);
-}
+Node* Node::add_child(std::shared_ptr<Node> child) { return add_child_at(std::move(child), children_.size() + 1); }
 
 Node* Node::add_child_at(std::shared_ptr<Node> child, size_t index) {
     if (!child) return nullptr;
@@ -86,12 +84,15 @@ size_t Node::child_index(const Node* child) const {
 
 void Node::to_top(Node* child) {
     size_t i = child_index(child);
-    if (i < children_.size()) std::rotate(children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(i) + 1, children_.end());
+    if (i < children_.size())
+        std::rotate(children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(i) + 1, children_.end());
 }
 
 void Node::to_bottom(Node* child) {
     size_t i = child_index(child);
-    if (i < children_.size()) std::rotate(children_.begin(), children_.begin() + std::ptrdiff_t(i), children_.begin() + std::ptrdiff_t(i) + 1);
+    if (i < children_.size())
+        std::rotate(children_.begin(), children_.begin() + std::ptrdiff_t(i),
+                    children_.begin() + std::ptrdiff_t(i) + 1);
 }
 
 Node* Node::child(const std::string& child_name) const {

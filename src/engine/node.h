@@ -42,29 +42,35 @@ public:
     float rotation = 0;  // degrees
     float alpha = 1;
     bool visible = true;
-    ColorTransform color;        // multiplied with the parents'
+    ColorTransform color;  // multiplied with the parents'
     BlendMode blend = BlendMode::Normal;
 
     // --- pointer ---
     bool mouse_enabled = true;   // may be the target of pointer events
     bool mouse_children = true;  // children may be targets; when false this node takes their hits
     bool button_mode = false;    // hand pointer while over it
-    void ignore_pointer() { mouse_enabled = false; mouse_children = false; }
+    void ignore_pointer() {
+        mouse_enabled = false;
+        mouse_children = false;
+    }
 
     // --- tree ---
     Node* parent() const { return parent_; }
     const std::vector<std::shared_ptr<Node>>& children() const { return children_; }
-    Node* add_child(std::shared_ptr<Node> child);              // on top; moves it from any old parent
+    Node* add_child(std::shared_ptr<Node> child);  // on top; moves it from any old parent
     Node* add_child_at(std::shared_ptr<Node> child, size_t index);
     void remove_child(Node* child);
     void remove_from_parent();
     void remove_all_children();
-    size_t child_index(const Node* child) const;  // children().size() when not a child
-    void to_top(Node* child);     // draw last
-    void to_bottom(Node* child);  // draw first
+    size_t child_index(const Node* child) const;       // children().size() when not a child
+    void to_top(Node* child);                          // draw last
+    void to_bottom(Node* child);                       // draw first
     Node* child(const std::string& child_name) const;  // direct child by name, or nullptr
     Node* find(const std::string& dotted_path);        // "a.b.c" from here; "" is this node
-    template <class T> T* child_as(const std::string& n) const { return dynamic_cast<T*>(child(n)); }
+    template <class T>
+    T* child_as(const std::string& n) const {
+        return dynamic_cast<T*>(child(n));
+    }
     std::string path() const;  // dotted names from the stage root (which has no name)
     Node* root();              // topmost ancestor
 
@@ -74,9 +80,9 @@ public:
     Vec2 local_to_stage(Vec2 p) const { return stage_transform().apply(p); }
     Vec2 stage_to_local(Vec2 p) const { return stage_transform().inverse().apply(p); }
     virtual Rect content_bounds() const { return {}; }  // own drawing, local units
-    Rect bounds_in(const Node* space) const;             // this subtree in another node's space (nullptr: stage)
+    Rect bounds_in(const Node* space) const;            // this subtree in another node's space (nullptr: stage)
     Rect stage_bounds() const { return bounds_in(nullptr); }
-    float width() const;   // of the subtree, in the parent's units
+    float width() const;  // of the subtree, in the parent's units
     float height() const;
 
     // True when this node and every ancestor is visible with alpha above 0.
@@ -91,7 +97,10 @@ public:
     void dispatch(PointerEvent& e);  // runs this node's handlers of e.type
 
     // Own-content hit test at a local point, using the picture's alpha where there is one.
-    virtual bool hit_content(Vec2 local) const { (void)local; return false; }
+    virtual bool hit_content(Vec2 local) const {
+        (void)local;
+        return false;
+    }
 
     // --- per-display-frame hook (clips advance here); called by the stage for every node on it ---
     virtual void enter_frame() {}
@@ -133,6 +142,8 @@ uint64_t listen(Node& node, PointerType type, const std::shared_ptr<T>& owner, v
 }
 
 template <class T, class... A>
-std::shared_ptr<T> make(A&&... args) { return std::make_shared<T>(std::forward<A>(args)...); }
+std::shared_ptr<T> make(A&&... args) {
+    return std::make_shared<T>(std::forward<A>(args)...);
+}
 
 }  // namespace engine

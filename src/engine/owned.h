@@ -53,7 +53,8 @@ public:
 
 private:
     bool bind();  // false when there is no live runtime to work on
-    template <class T> void prune(std::vector<std::weak_ptr<T>>& list, size_t& prune_at);
+    template <class T>
+    void prune(std::vector<std::weak_ptr<T>>& list, size_t& prune_at);
 
     Node* self_;
     OwnerId id_;

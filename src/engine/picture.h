@@ -12,8 +12,8 @@
 namespace engine {
 
 struct AlphaMask {
-    int width = 0, height = 0;        // pixels
-    std::vector<uint8_t> alpha;       // width * height
+    int width = 0, height = 0;   // pixels
+    std::vector<uint8_t> alpha;  // width * height
     uint8_t at(int px, int py) const {
         if (px < 0 || py < 0 || px >= width || py >= height) return 0;
         return alpha[size_t(py) * size_t(width) + size_t(px)];
@@ -23,10 +23,10 @@ struct AlphaMask {
 struct Picture {
     std::string name;
     TextureId texture = 0;
-    int tex_w = 0, tex_h = 0;          // size of the whole texture, pixels
-    int px = 0, py = 0, pw = 0, ph = 0;  // region in the texture, pixels
-    float scale = 2;                   // pixels per stage unit (art is drawn at twice the stage size)
-    float origin_x = 0, origin_y = 0;  // registration point, stage units from the region's top-left
+    int tex_w = 0, tex_h = 0;               // size of the whole texture, pixels
+    int px = 0, py = 0, pw = 0, ph = 0;     // region in the texture, pixels
+    float scale = 2;                        // pixels per stage unit (art is drawn at twice the stage size)
+    float origin_x = 0, origin_y = 0;       // registration point, stage units from the region's top-left
     std::shared_ptr<const AlphaMask> mask;  // the region's alpha
 
     float width() const { return float(pw) / scale; }

@@ -31,8 +31,8 @@ public:
     virtual void destroy_texture(TextureId id) = 0;
     virtual void begin_frame(Color clear) = 0;
     // Indexed triangles in stage units; texture 0 draws the vertex colours alone.
-    virtual void draw_triangles(TextureId texture, const Vertex* vertices, int vertex_count,
-                                const int* indices, int index_count, BlendMode blend) = 0;
+    virtual void draw_triangles(TextureId texture, const Vertex* vertices, int vertex_count, const int* indices,
+                                int index_count, BlendMode blend) = 0;
     // Rectangular clip in stage units; nullptr removes it.
     virtual void set_clip(const Rect* stage_rect) = 0;
     // The frame drawn so far, STAGE_WIDTH x STAGE_HEIGHT, read before it is presented.
@@ -43,11 +43,11 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-    std::string font;        // path of a font file
-    float size = 16;         // stage units
+    std::string font;  // path of a font file
+    float size = 16;   // stage units
     Color color;
     TextAlign align = TextAlign::Left;
-    float wrap_width = 0;    // stage units; 0: one line, no wrapping
+    float wrap_width = 0;  // stage units; 0: one line, no wrapping
 };
 
 class TextRenderer {

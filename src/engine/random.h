@@ -8,7 +8,10 @@ namespace engine {
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
-    void reseed(uint64_t seed) { gen_.seed(seed); seed_ = seed; }
+    void reseed(uint64_t seed) {
+        gen_.seed(seed);
+        seed_ = seed;
+    }
     uint64_t seed() const { return seed_; }
     // Uniform in [0, 1), the same on every platform for the same seed.
     double next() { return double(gen_() >> 11) * (1.0 / 9007199254740992.0); }

@@ -61,8 +61,10 @@ void RenderContext::draw_picture(const Picture& pic, Rect d) const {
         v1 = float(pic.py + pic.ph) / float(pic.tex_h);
     }
     Color c = multiply(Color{}, color);
-    Vertex v[4] = {{d.x, d.y, c, u0, v0}, {d.right(), d.y, c, u1, v0},
-                   {d.right(), d.bottom(), c, u1, v1}, {d.x, d.bottom(), c, u0, v1}};
+    Vertex v[4] = {{d.x, d.y, c, u0, v0},
+                   {d.right(), d.y, c, u1, v0},
+                   {d.right(), d.bottom(), c, u1, v1},
+                   {d.x, d.bottom(), c, u0, v1}};
     for (auto& q : v) {
         Vec2 p = transform.apply(Vec2{q.x, q.y});
         q.x = p.x;

@@ -13,8 +13,8 @@ public:
     RenderContext(Renderer& r, Assets* assets) : renderer(r), assets(assets) {}
     Renderer& renderer;
     Assets* assets;
-    Affine transform;        // local to stage of the node being drawn
-    ColorTransform color;    // accumulated, alpha included
+    Affine transform;      // local to stage of the node being drawn
+    ColorTransform color;  // accumulated, alpha included
     BlendMode blend = BlendMode::Normal;
     // Draws that land wholly outside this stage rectangle, that have no area or that are wholly
     // transparent are skipped: popups wait parked off stage or at scale 0, and hit areas are

@@ -73,12 +73,23 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
     for (auto& e : input) {
         Node* taker = nullptr;
         switch (e.kind) {
-            case InputEvent::Kind::PointerMove: taker = stage.pointer_move({e.x, e.y}); break;
-            case InputEvent::Kind::PointerDown: taker = stage.pointer_down({e.x, e.y}); break;
-            case InputEvent::Kind::PointerUp: taker = stage.pointer_up({e.x, e.y}); break;
-            case InputEvent::Kind::KeyDown: stage.key_down(e.key); break;
-            case InputEvent::Kind::Text: stage.text_input(e.text); break;
-            case InputEvent::Kind::Quit: break;  // the loop's business
+            case InputEvent::Kind::PointerMove:
+                taker = stage.pointer_move({e.x, e.y});
+                break;
+            case InputEvent::Kind::PointerDown:
+                taker = stage.pointer_down({e.x, e.y});
+                break;
+            case InputEvent::Kind::PointerUp:
+                taker = stage.pointer_up({e.x, e.y});
+                break;
+            case InputEvent::Kind::KeyDown:
+                stage.key_down(e.key);
+                break;
+            case InputEvent::Kind::Text:
+                stage.text_input(e.text);
+                break;
+            case InputEvent::Kind::Quit:
+                break;  // the loop's business
         }
         if (on_input) on_input(e, taker);
     }

@@ -12,7 +12,7 @@ float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - 
 
 bool in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -36,7 +36,10 @@ std::vector<int> triangulate(const std::vector<Vec2>& pts) {
             bool inside = false;
             for (int j : idx) {
                 if (j == ia || j == ib || j == ic) continue;
-                if (in_triangle(pts[size_t(j)], a, b, c)) { inside = true; break; }
+                if (in_triangle(pts[size_t(j)], a, b, c)) {
+                    inside = true;
+                    break;
+                }
             }
             if (inside) continue;
             out.insert(out.end(), {ia, ib, ic});
@@ -55,8 +58,10 @@ std::vector<Vec2> round_rect_outline(Rect r, float radius) {
     if (radius <= 0) return {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
     std::vector<Vec2> pts;
     int seg = std::clamp(int(radius), 4, 16);
-    Vec2 centres[4] = {{r.right() - radius, r.y + radius}, {r.right() - radius, r.bottom() - radius},
-                       {r.x + radius, r.bottom() - radius}, {r.x + radius, r.y + radius}};
+    Vec2 centres[4] = {{r.right() - radius, r.y + radius},
+                       {r.right() - radius, r.bottom() - radius},
+                       {r.x + radius, r.bottom() - radius},
+                       {r.x + radius, r.y + radius}};
     for (int k = 0; k < 4; ++k) {
         float a0 = -PI / 2 + float(k) * PI / 2;
         for (int i = 0; i <= seg; ++i) {
@@ -74,7 +79,8 @@ void Shape::clear() {
 }
 
 // Appends geometry to the last batch when it shares the fill, else starts a new batch.
-static void append(std::vector<Vec2> const& pts, const std::vector<int>& tris, Color c, std::vector<Vertex>& verts, std::vector<int>& indices) {
+static void append(std::vector<Vec2> const& pts, const std::vector<int>& tris, Color c, std::vector<Vertex>& verts,
+                   std::vector<int>& indices) {
     int base = int(verts.size());
     for (auto& p : pts) verts.push_back({p.x, p.y, c, 0, 0});
     for (int i : tris) indices.push_back(base + i);
@@ -109,8 +115,10 @@ void Shape::fill_polygon(const std::vector<Vec2>& points, Color c) {
     append(points, tris, c, b.vertices, b.indices);
     float l = points[0].x, t = points[0].y, r = l, bt = t;
     for (auto& p : points) {
-        l = std::min(l, p.x); t = std::min(t, p.y);
-        r = std::max(r, p.x); bt = std::max(bt, p.y);
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        bt = std::max(bt, p.y);
     }
     bounds_ = bounds_.united({l, t, r - l, bt - t});
 }
@@ -124,8 +132,10 @@ void Shape::fill_polygon(const std::vector<Vec2>& points, PictureRef fill) {
     append(points, tris, Color{}, b.vertices, b.indices);
     float l = points[0].x, t = points[0].y, r = l, bt = t;
     for (auto& p : points) {
-        l = std::min(l, p.x); t = std::min(t, p.y);
-        r = std::max(r, p.x); bt = std::max(bt, p.y);
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        bt = std::max(bt, p.y);
     }
     bounds_ = bounds_.united({l, t, r - l, bt - t});
 }
@@ -141,15 +151,19 @@ void Shape::stroke(const std::vector<Vec2>& points, float width, Color c, bool c
         Vec2 p = points[i], q = points[(i + 1) % n];
         float dx = q.x - p.x, dy = q.y - p.y, len = std::sqrt(dx * dx + dy * dy);
         if (len == 0) continue;
-        dx /= len; dy /= len;
+        dx /= len;
+        dy /= len;
         // Square ends reaching half a width past each point cover the gaps at the joints.
         Vec2 a{p.x - dx * h, p.y - dy * h}, e{q.x + dx * h, q.y + dy * h};
         float nx = -dy * h, ny = dx * h;
-        std::vector<Vec2> quad = {{a.x + nx, a.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny}, {a.x - nx, a.y - ny}};
+        std::vector<Vec2> quad = {
+            {a.x + nx, a.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny}, {a.x - nx, a.y - ny}};
         append(quad, {0, 1, 2, 0, 2, 3}, c, b.vertices, b.indices);
         for (auto& v : quad) {
-            l = std::min(l, v.x); t = std::min(t, v.y);
-            r = std::max(r, v.x); bt = std::max(bt, v.y);
+            l = std::min(l, v.x);
+            t = std::min(t, v.y);
+            r = std::max(r, v.x);
+            bt = std::max(bt, v.y);
         }
     }
     bounds_ = bounds_.united({l, t, r - l, bt - t});

@@ -110,8 +110,10 @@ Node* Stage::pointer_down(Vec2 p) {
     // A press on a text input focuses it; a press elsewhere takes the focus away.
     TextInput* input = nullptr;
     for (Node* n = t.get(); n && !input; n = n->parent()) input = dynamic_cast<TextInput*>(n);
-    if (input) set_focus(input);
-    else if (focus()) set_focus(nullptr);
+    if (input)
+        set_focus(input);
+    else if (focus())
+        set_focus(nullptr);
     down_ = t;
     bubble(t.get(), PointerType::Down, p);
     return t.get();
@@ -137,8 +139,10 @@ void Stage::set_focus(TextInput* input) {
     focus_raw_ = input;
     Platform* platform = Runtime::exists() ? Runtime::get().platform() : nullptr;
     if (!platform) return;
-    if (input && !old) platform->start_text_input();
-    else if (!input && old) platform->stop_text_input();
+    if (input && !old)
+        platform->start_text_input();
+    else if (!input && old)
+        platform->stop_text_input();
 }
 
 void Stage::text_input(const std::string& utf8) {
@@ -155,7 +159,8 @@ void Stage::key_down(const std::string& key_name) {
     }
     auto snapshot = key_listeners_;
     for (auto& [id, fn] : snapshot) {
-        bool still = std::any_of(key_listeners_.begin(), key_listeners_.end(), [id = id](const auto& k) { return k.first == id; });
+        bool still = std::any_of(key_listeners_.begin(), key_listeners_.end(),
+                                 [id = id](const auto& k) { return k.first == id; });
         if (still && fn) fn(key_name);
     }
 }

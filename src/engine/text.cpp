@@ -39,7 +39,10 @@ std::vector<U8Char> utf8_chars(const std::string& s) {
         bool ok = true;
         for (size_t k = 1; k < len; ++k) {
             unsigned char cc = (unsigned char)s[i + k];
-            if (!is_continuation(cc)) { ok = false; break; }
+            if (!is_continuation(cc)) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
@@ -147,9 +150,12 @@ Vec2 TextField::text_size() const {
 float TextField::align_offset(float w) const {
     if (box_width_ <= 0) return 0;
     switch (format_.align) {
-        case TextAlign::Center: return (box_width_ - w) / 2;
-        case TextAlign::Right: return box_width_ - w;
-        default: return 0;
+        case TextAlign::Center:
+            return (box_width_ - w) / 2;
+        case TextAlign::Right:
+            return box_width_ - w;
+        default:
+            return 0;
     }
 }
 

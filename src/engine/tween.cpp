@@ -16,11 +16,16 @@ double ease(Ease curve, double t) {
     using e = tweeny::easing;
     const float f = float(t);
     switch (curve) {
-        case Ease::Linear: return e::linear.run(f, 0.0f, 1.0f);
-        case Ease::QuadOut: return e::quadraticOut.run(f, 0.0f, 1.0f);
-        case Ease::ExpoOut: return e::exponentialOut.run(f, 0.0f, 1.0f);
-        case Ease::ElasticOut: return e::elasticOut.run(f, 0.0f, 1.0f);
-        case Ease::BackInOut: return e::backInOut.run(f, 0.0f, 1.0f);
+        case Ease::Linear:
+            return e::linear.run(f, 0.0f, 1.0f);
+        case Ease::QuadOut:
+            return e::quadraticOut.run(f, 0.0f, 1.0f);
+        case Ease::ExpoOut:
+            return e::exponentialOut.run(f, 0.0f, 1.0f);
+        case Ease::ElasticOut:
+            return e::elasticOut.run(f, 0.0f, 1.0f);
+        case Ease::BackInOut:
+            return e::backInOut.run(f, 0.0f, 1.0f);
     }
     return t;
 }
@@ -38,13 +43,20 @@ TweenTarget custom(std::string key, std::function<double()> get, std::function<v
 namespace {
 double read(const Node& n, const TweenTarget& t) {
     switch (t.prop) {
-        case Prop::X: return n.x;
-        case Prop::Y: return n.y;
-        case Prop::ScaleX: return n.scale_x;
-        case Prop::ScaleY: return n.scale_y;
-        case Prop::Alpha: return n.alpha;
-        case Prop::Rotation: return n.rotation;
-        case Prop::Custom: return t.get ? t.get() : 0;
+        case Prop::X:
+            return n.x;
+        case Prop::Y:
+            return n.y;
+        case Prop::ScaleX:
+            return n.scale_x;
+        case Prop::ScaleY:
+            return n.scale_y;
+        case Prop::Alpha:
+            return n.alpha;
+        case Prop::Rotation:
+            return n.rotation;
+        case Prop::Custom:
+            return t.get ? t.get() : 0;
     }
     return 0;
 }
@@ -52,13 +64,27 @@ double read(const Node& n, const TweenTarget& t) {
 void write(Node& n, const TweenTarget& t, double v) {
     float f = float(v);
     switch (t.prop) {
-        case Prop::X: n.x = f; break;
-        case Prop::Y: n.y = f; break;
-        case Prop::ScaleX: n.scale_x = f; break;
-        case Prop::ScaleY: n.scale_y = f; break;
-        case Prop::Alpha: n.alpha = f; break;
-        case Prop::Rotation: n.rotation = f; break;
-        case Prop::Custom: if (t.set) t.set(v); break;
+        case Prop::X:
+            n.x = f;
+            break;
+        case Prop::Y:
+            n.y = f;
+            break;
+        case Prop::ScaleX:
+            n.scale_x = f;
+            break;
+        case Prop::ScaleY:
+            n.scale_y = f;
+            break;
+        case Prop::Alpha:
+            n.alpha = f;
+            break;
+        case Prop::Rotation:
+            n.rotation = f;
+            break;
+        case Prop::Custom:
+            if (t.set) t.set(v);
+            break;
     }
 }
 
@@ -101,7 +127,8 @@ uint64_t Tweens::along_circle(Node* node, Vec2 centre, double radius, double a0_
     TweenPlan s;
     s.seconds = seconds;
     s.curve = curve;
-    s.targets = {custom("along_circle", [a0_deg] { return a0_deg; }, place, a1_deg)};
+    s.targets = {custom(
+        "along_circle", [a0_deg] { return a0_deg; }, place, a1_deg)};
     s.on_complete = std::move(done);
     return tween(node, std::move(s));
 }

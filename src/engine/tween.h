@@ -66,19 +66,20 @@ public:
         return tween(node->shared_from_this(), std::move(params), owner);
     }
     // Convenience: scale both axes.
-    uint64_t scale_to(Node* node, double scale, double seconds, Ease curve = Ease::ExpoOut, std::function<void()> done = {});
+    uint64_t scale_to(Node* node, double scale, double seconds, Ease curve = Ease::ExpoOut,
+                      std::function<void()> done = {});
     // Moves the node along a circle of `radius` around `centre`, from angle a0 to a1 (degrees).
     uint64_t along_circle(Node* node, Vec2 centre, double radius, double a0_deg, double a1_deg, double seconds,
                           Ease curve, std::function<void()> done = {});
-    void kill(uint64_t id);           // stops without completing
-    void kill_of(const Node* node);   // every tween of that node, without completing
+    void kill(uint64_t id);          // stops without completing
+    void kill_of(const Node* node);  // every tween of that node, without completing
     // Every tween started for `owner` or running on one of `nodes`, without completing; this
     // reaches tweens that ended on the step now running and whose completion has not run yet.
     void kill_owned(OwnerId owner, std::vector<const Node*> nodes = {});
     size_t count_owned(OwnerId owner) const;
     bool running_on(const Node* node, Prop prop, const std::string& key = "") const;
     size_t count() const { return active_.size(); }
-    void step();   // one display frame; called by the runtime after the clock's tick
+    void step();  // one display frame; called by the runtime after the clock's tick
     void clear();
 
 private:
@@ -92,7 +93,8 @@ private:
         bool done = false;
         OwnerId owner = 0;
     };
-    template <class Match> void kill_if(Match match);
+    template <class Match>
+    void kill_if(Match match);
     Clock& clock_;
     uint64_t next_ = 1;
     std::vector<std::shared_ptr<Active>> active_;

@@ -2,12 +2,12 @@
 // signals; and from inside, how its input meets the frames.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
 #include <thread>
 
 #include "automation/script_driver.h"
@@ -62,8 +62,9 @@ TEST(Driver, NodeAnswerHasEveryField) {
     auto r = e2e::run_script("wait 3000\nnode btn_new_game\nnode no.such.node\n");
     ASSERT_EQ(r.answers.size(), 3u);
     auto& n = r.answers[1];
-    for (const char* k : {"path", "exists", "class", "x", "y", "cx", "cy", "w", "h", "alpha", "scale_x", "scale_y",
-                          "rotation", "visible", "shown", "frame", "label", "text", "takes_pointer", "px", "py"})
+    for (const char* k : {"path",  "exists", "class",         "x",       "y",        "cx",      "cy",    "w",
+                          "h",     "alpha",  "scale_x",       "scale_y", "rotation", "visible", "shown", "frame",
+                          "label", "text",   "takes_pointer", "px",      "py"})
         EXPECT_TRUE(n.contains(k)) << k;
     EXPECT_EQ(n["exists"], true);
     EXPECT_EQ(n["shown"], true);
@@ -73,8 +74,7 @@ TEST(Driver, NodeAnswerHasEveryField) {
 
 TEST(Driver, SameScriptAndSeedGiveSameAnswersAndPictures) {
     std::string a = e2e::temp_path("det_a.png"), b = e2e::temp_path("det_b.png");
-    const std::string script =
-        "wait 3000\nnode btn_new_game\nclick 437 400\nwait 2500\nstate\nnode popup_name\nshot ";
+    const std::string script = "wait 3000\nnode btn_new_game\nclick 437 400\nwait 2500\nstate\nnode popup_name\nshot ";
     auto r1 = e2e::run_script(script + a + "\n", "--seed 42");
     auto r2 = e2e::run_script(script + b + "\n", "--seed 42");
     ASSERT_FALSE(r1.raw.empty());
@@ -303,8 +303,8 @@ TEST(Driver, StopSignalsEndTheRunAtOnceWhateverItIsDoing) {
     std::signal(SIGPIPE, SIG_IGN);  // a run that died early fails the test, not the test program
     for (int sig : {SIGTERM, SIGINT}) {
         for (bool waiting : {false, true}) {
-            const std::string what = std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") +
-                                     (waiting ? " in a long wait" : " idle on input");
+            const std::string what =
+                std::string(sig == SIGTERM ? "SIGTERM" : "SIGINT") + (waiting ? " in a long wait" : " idle on input");
             PipedRun run;
             ASSERT_TRUE(run.started());
             run.send("state\n");

@@ -34,7 +34,8 @@ TEST(MapFirstVisit, OnlyTheFirstWorldAndLevelOpenAndLevelOneLeadsIn) {
         const char* button;
         bool locked;
     };
-    const Locker worlds[] = {{"btn_world1", false}, {"btn_world2", true}, {"btn_world3", true}, {"btn_bonus_end", true}};
+    const Locker worlds[] = {
+        {"btn_world1", false}, {"btn_world2", true}, {"btn_world3", true}, {"btn_bonus_end", true}};
     std::vector<int> world_lockers;
     for (auto& w : worlds) world_lockers.push_back(s.add(std::string("node page_world.") + w.button + ".locker"));
     auto a = run(s);
@@ -49,7 +50,10 @@ TEST(MapFirstVisit, OnlyTheFirstWorldAndLevelOpenAndLevelOneLeadsIn) {
     click_node(s, "page_world.btn_world1", "1200");
     int page1 = s.add("node page1");
     int back = s.add("node btn_back");
-    const Locker levels[] = {{"btn_level1", false}, {"btn_level2", true}, {"btn_level3", true}, {"btn_level4", true},
+    const Locker levels[] = {{"btn_level1", false},
+                             {"btn_level2", true},
+                             {"btn_level3", true},
+                             {"btn_level4", true},
                              {"btn_bonus_world1", true}};
     std::vector<int> level_lockers;
     for (auto& l : levels) level_lockers.push_back(s.add(std::string("node page1.") + l.button + ".locker"));

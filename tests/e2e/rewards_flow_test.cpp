@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -147,10 +147,14 @@ TEST(RewardsFlow, WorldOneWithItsRewardsOpensTheBonusGame) {
             s.click("_wheel.popup.btn_continue", 1200);
             s.click("_wheel.spin_btn", 8500);
             const std::string present = s.node("_wheel.popup2._counter")["text"];
-            if (present == "Normal Hint") hints[0] += 1;
-            else if (present == "Flashlight Hint") hints[1] += 1;
-            else if (present == "Special item Hint") hints[2] += 1;
-            else won += std::stod(present.substr(1));
+            if (present == "Normal Hint")
+                hints[0] += 1;
+            else if (present == "Flashlight Hint")
+                hints[1] += 1;
+            else if (present == "Special item Hint")
+                hints[2] += 1;
+            else
+                won += std::stod(present.substr(1));
             s.wait(1000);
             s.click("_wheel.popup2.btn_continue", 2600);
         }

@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct EngineAssets : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("velmora_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("velmora_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Runtime rt{nullptr};
     void SetUp() override {
         fs::remove_all(dir);
@@ -107,7 +108,8 @@ struct MaskedAssets : ::testing::Test {
     }
     // Alpha of a picture's pixel (x, y), counted from its top-left.
     static int alpha_px(const PictureRef& pic, int x, int y) {
-        return pic->alpha_at({(float(x) + 0.5f) / pic->scale - pic->origin_x, (float(y) + 0.5f) / pic->scale - pic->origin_y});
+        return pic->alpha_at(
+            {(float(x) + 0.5f) / pic->scale - pic->origin_x, (float(y) + 0.5f) / pic->scale - pic->origin_y});
     }
     void edit_manifest(const std::function<void(nlohmann::json&)>& change) {
         nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
@@ -156,12 +158,18 @@ TEST_F(MaskedAssets, BadOrMissingMasksAreNamedAndThePixelsStandIn) {
         const char* error;
     };
     const Case cases[] = {
-        {"short", [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"][1] = 3; }); },
+        {"short",
+         [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"][1] = 3; }); },
          "picture 'dot' has a bad mask"},
         {"past the end",
-         [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"] = {100, 50}; }); },
+         [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) {
+                                   d["pictures"]["dot"]["mask"] = {100, 50};
+                               }); },
          "picture 'dot' has a bad mask"},
-        {"another's", [](MaskedAssets& t) { t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"] = d["pictures"]["bar"]["mask"]; }); },
+        {"another's",
+         [](MaskedAssets& t) {
+             t.edit_manifest([](nlohmann::json& d) { d["pictures"]["dot"]["mask"] = d["pictures"]["bar"]["mask"]; });
+         },
          "picture 'dot' has a bad mask"},
         {"no file", [](MaskedAssets& t) { fs::remove(t.dir / "atlas_0.mask"); }, "missing masks"},
     };

@@ -35,10 +35,15 @@ TEST_F(EngineClip, FirstFrameArrivesOnFirstDisplayFrameThenAdvancesAndLoops) {
 
 TEST_F(EngineClip, GotosAndLabels) {
     clip->add_label(3, "open");
-    struct Case { std::function<void()> act; int frame; bool playing; std::vector<int> ran; };
+    struct Case {
+        std::function<void()> act;
+        int frame;
+        bool playing;
+        std::vector<int> ran;
+    };
     const Case cases[] = {
         {[&] { clip->goto_and_stop(3); }, 3, false, {3}},
-        {[&] { clip->goto_and_stop(3); }, 3, false, {3}},        // the current frame runs again
+        {[&] { clip->goto_and_stop(3); }, 3, false, {3}},  // the current frame runs again
         {[&] { clip->goto_and_play("open"); }, 3, true, {3}},
         {[&] { clip->goto_and_stop("nowhere"); }, 3, true, {}},  // unknown label: nothing happens
         {[&] { clip->goto_and_play(99); }, 4, true, {4}},        // clamped to the last frame
@@ -133,7 +138,10 @@ TEST(Clip, FramePictureIsTheLatestAtOrBeforeTheCurrentFrame) {
     auto small = enginetest::picture_with_hole(10, 10, 0), big = enginetest::picture_with_hole(30, 30, 0);
     clip->set_frame_picture(1, small);
     clip->set_frame_picture(3, big);
-    struct Case { int frame; float width; };
+    struct Case {
+        int frame;
+        float width;
+    };
     for (Case c : {Case{1, 10}, Case{2, 10}, Case{3, 30}, Case{5, 30}}) {
         clip->goto_and_stop(c.frame);
         EXPECT_FLOAT_EQ(clip->content_bounds().w, c.width) << c.frame;

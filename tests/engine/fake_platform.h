@@ -35,7 +35,9 @@ struct FakeRenderer : engine::Renderer {
                         engine::BlendMode) override {
         draws.push_back({texture, std::vector<engine::Vertex>(v, v + n), ni});
     }
-    void set_clip(const engine::Rect* r) override { clips.push_back(r ? std::vector<engine::Rect>{*r} : std::vector<engine::Rect>{}); }
+    void set_clip(const engine::Rect* r) override {
+        clips.push_back(r ? std::vector<engine::Rect>{*r} : std::vector<engine::Rect>{});
+    }
     engine::Image read_frame() override { return engine::Image(engine::STAGE_WIDTH, engine::STAGE_HEIGHT); }
     void end_frame() override {}
 };

@@ -62,7 +62,10 @@ const Trigger triggers[] = {
          auto set = [&w, stop](double) {
              if (w.rt.clock.frame() == 30) stop();
          };
-         w.owner->owned().tween(w.child, plan(1, {custom("t", [] { return 0.0; }, set, 1)}, [] { FAIL() << "completed"; }));
+         w.owner->owned().tween(w.child, plan(1,
+                                              {custom(
+                                                  "t", [] { return 0.0; }, set, 1)},
+                                              [] { FAIL() << "completed"; }));
      }},
 };
 
@@ -91,7 +94,7 @@ TEST(Owned, StopEndsEverythingOwnedAndNothingRunsAfterEvenOnTheSameTick) {
         auto timer = own.timer(250);  // fires at 250 and 500 ms
         timer->add_listener(victim(&timer_ticks));
         timer->start();
-        own.tween(w.child, plan(0.5, {to_x(30)}, victim(nullptr)));  // of a child, started by the owner
+        own.tween(w.child, plan(0.5, {to_x(30)}, victim(nullptr)));               // of a child, started by the owner
         w.rt.tweens.tween(w.grandchild, plan(0.5, {to_x(30)}, victim(nullptr)));  // in the subtree, by others
         own.own(w.named.get());
         w.rt.tweens.tween(w.named, plan(0.5, {to_x(30)}, victim(nullptr)));
@@ -161,8 +164,8 @@ TEST(Owned, WhatFinishesOnItsOwnLeavesNothingBehind) {
         auto t = own.timer(10, 1);
         t->add_listener([&] { ++ticks; });
         t->start();
-        own.own(make<Node>().get());        // gone at once
-        own.own(named_each_frame.get());    // the same node, again and again
+        own.own(make<Node>().get());      // gone at once
+        own.own(named_each_frame.get());  // the same node, again and again
     });
     w.frames(3000);
     EXPECT_GE(calls, 2990);

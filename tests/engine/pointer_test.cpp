@@ -33,12 +33,18 @@ struct EnginePointer : ::testing::Test {
     }
 
     void record(Node& n, PointerType t, const char* kind) {
-        n.on(t, [this, kind](PointerEvent& e) { log.push_back(std::string(kind) + ":" + e.current_target->name + "<" + e.target->name); });
+        n.on(t, [this, kind](PointerEvent& e) {
+            log.push_back(std::string(kind) + ":" + e.current_target->name + "<" + e.target->name);
+        });
     }
 };
 
 TEST_F(EnginePointer, AlphaOfThePictureDecidesTheHit) {
-    struct Case { Vec2 p; Node* want; const char* why; };
+    struct Case {
+        Vec2 p;
+        Node* want;
+        const char* why;
+    };
     const Case cases[] = {
         {{125, 105}, bottom.get(), "transparent corner of top lets the bottom item take it"},
         {{135, 135}, top.get(), "opaque overlap: the top-most item"},
@@ -115,7 +121,8 @@ TEST_F(EnginePointer, OverAndOutWhenTheNodeUnderThePointerChanges) {
     rt.stage.pointer_move({106, 106});
     EXPECT_TRUE(log.empty()) << "same node: nothing";
     rt.stage.pointer_move({150, 130});
-    EXPECT_EQ(log, (std::vector<std::string>{"out:bottom<bottom", "out:group<bottom", "over:top<top", "over:group<top"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"out:bottom<bottom", "out:group<bottom", "over:top<top", "over:group<top"}));
     log.clear();
     rt.stage.pointer_move({500, 500});
     EXPECT_EQ(log, (std::vector<std::string>{"out:top<top", "out:group<top"}));
@@ -124,11 +131,14 @@ TEST_F(EnginePointer, OverAndOutWhenTheNodeUnderThePointerChanges) {
 TEST_F(EnginePointer, ClickNeedsDownAndUpOnTheSameNode) {
     record(*top, PointerType::Click, "click");
     record(*bottom, PointerType::Click, "click");
-    struct Case { Vec2 down, up; std::vector<std::string> want; };
+    struct Case {
+        Vec2 down, up;
+        std::vector<std::string> want;
+    };
     const Case cases[] = {
         {{150, 130}, {151, 132}, {"click:top<top"}},
-        {{150, 130}, {105, 105}, {}},          // released on another node
-        {{500, 500}, {150, 130}, {}},          // pressed on nothing
+        {{150, 130}, {105, 105}, {}},  // released on another node
+        {{500, 500}, {150, 130}, {}},  // pressed on nothing
         {{105, 105}, {106, 106}, {"click:bottom<bottom"}},
     };
     for (auto& c : cases) {
@@ -156,7 +166,10 @@ TEST_F(EnginePointer, HandlersMayRemoveThemselvesOrNodesDuringDispatch) {
     // the rest of the travel still runs on live nodes, and they are freed afterwards.
     std::weak_ptr<Node> weak_top = top, weak_group = group;
     int group_saw = 0;
-    group->on(PointerType::Up, [&](PointerEvent& e) { ++group_saw; EXPECT_EQ(e.target, weak_top.lock().get()); });
+    group->on(PointerType::Up, [&](PointerEvent& e) {
+        ++group_saw;
+        EXPECT_EQ(e.target, weak_top.lock().get());
+    });
     top->on(PointerType::Up, [&](PointerEvent&) {
         group->remove_from_parent();
         top->remove_from_parent();
@@ -188,7 +201,7 @@ TEST_F(EnginePointer, DragFollowsThePointerInsideLimits) {
     EXPECT_FLOAT_EQ(top->x, 20);  // keeps its offset from the pointer
     rt.stage.pointer_move({160, 125});
     EXPECT_FLOAT_EQ(top->x, 30);
-    EXPECT_FLOAT_EQ(top->y, 0);   // would be -5: held inside the limits
+    EXPECT_FLOAT_EQ(top->y, 0);  // would be -5: held inside the limits
     rt.stage.stop_drag();
     rt.stage.pointer_move({100, 100});
     EXPECT_FLOAT_EQ(top->x, 30);

@@ -40,13 +40,14 @@ TEST_F(EngineRender, PicturesAreTwoTrianglesWithTheAccumulatedTransform) {
 }
 
 TEST_F(EngineRender, AlphaMultipliesDownTheTreeAndHiddenNodesAreSkipped) {
-    struct Case { float group_alpha, item_alpha; bool visible; size_t draws; int alpha; };
+    struct Case {
+        float group_alpha, item_alpha;
+        bool visible;
+        size_t draws;
+        int alpha;
+    };
     const Case cases[] = {
-        {1, 1, true, 1, 255},
-        {0.5f, 0.5f, true, 1, 64},
-        {1, 0, true, 0, 0},
-        {0, 1, true, 0, 0},
-        {1, 1, false, 0, 0},
+        {1, 1, true, 1, 255}, {0.5f, 0.5f, true, 1, 64}, {1, 0, true, 0, 0}, {0, 1, true, 0, 0}, {1, 1, false, 0, 0},
     };
     for (auto& c : cases) {
         group->alpha = c.group_alpha;
@@ -62,7 +63,11 @@ TEST_F(EngineRender, AlphaMultipliesDownTheTreeAndHiddenNodesAreSkipped) {
 
 TEST_F(EngineRender, DrawsThatCannotShowAreSkippedAndTheRestKept) {
     // The picture is 20 x 10 with its origin at the top left; the stage is 874 x 576.
-    struct Case { const char* what; float x, y, scale; size_t draws; };
+    struct Case {
+        const char* what;
+        float x, y, scale;
+        size_t draws;
+    };
     const Case cases[] = {
         {"on stage", 100, 100, 1, 1},
         {"parked far to the right", 5000, 100, 1, 0},
@@ -137,7 +142,11 @@ TEST_F(EngineRender, SolidShapesTakeColourOffsetsPerVertex) {
 
 TEST_F(EngineRender, TextRendersOncePerChangeAndGivesBackOldPictures) {
     auto field = make<TextField>("abc", TextFormat{}, 100);
-    field->set_format([] { TextFormat f; f.align = TextAlign::Center; return f; }());
+    field->set_format([] {
+        TextFormat f;
+        f.align = TextAlign::Center;
+        return f;
+    }());
     group->add_child(field);
     draw();
     draw();

@@ -8,7 +8,10 @@ TEST(Shape, FilledOutlinesHitWhereTheyAreFilled) {
     Shape s;
     // An L: the notch at the top right is outside, though inside the bounds.
     s.fill_polygon({{0, 0}, {10, 0}, {10, 20}, {30, 20}, {30, 30}, {0, 30}}, Color{});
-    struct Case { Vec2 p; bool hit; };
+    struct Case {
+        Vec2 p;
+        bool hit;
+    };
     for (Case c : {Case{{5, 5}, true}, Case{{25, 25}, true}, Case{{20, 10}, false}, Case{{35, 5}, false}})
         EXPECT_EQ(s.hit_content(c.p), c.hit) << c.p.x << "," << c.p.y;
     EXPECT_FLOAT_EQ(s.content_bounds().w, 30);

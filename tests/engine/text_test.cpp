@@ -14,11 +14,15 @@ struct EngineTextInput : ::testing::Test {
 };
 
 TEST_F(EngineTextInput, LengthLimitCountsCharactersNotBytes) {
-    struct Case { std::string add; bool changed; std::string text; };
+    struct Case {
+        std::string add;
+        bool changed;
+        std::string text;
+    };
     const Case cases[] = {
         {"ab", true, "ab"},
-        {"éü", true, "abéü"},          // two characters, four bytes
-        {"日本", true, "abéü日"},       // only one fits
+        {"éü", true, "abéü"},      // two characters, four bytes
+        {"日本", true, "abéü日"},  // only one fits
         {"x", false, "abéü日"},
     };
     for (auto& c : cases) {
@@ -47,14 +51,20 @@ TEST(EngineTextInputScroll, LongTextKeepsItsEndAndCaretInsideTheBox) {
 }
 
 TEST_F(EngineTextInput, ControlCharactersAndBrokenBytesAreRefused) {
-    struct Case { std::string add; bool changed; std::string text; };
+    struct Case {
+        std::string add;
+        bool changed;
+        std::string text;
+    };
     const Case cases[] = {
         {"\n", false, ""},
         {"\t", false, ""},
         {"\x7f", false, ""},
-        {std::string("a\x01" "b"), true, "ab"},  // the rest of the string still goes in
-        {"\xC3", false, "ab"},                    // a lone lead byte
-        {" ", true, "ab "},                       // space is the first printable
+        {std::string("a\x01"
+                     "b"),
+         true, "ab"},           // the rest of the string still goes in
+        {"\xC3", false, "ab"},  // a lone lead byte
+        {" ", true, "ab "},     // space is the first printable
     };
     for (auto& c : cases) {
         EXPECT_EQ(input->insert_text(c.add), c.changed);
@@ -64,13 +74,14 @@ TEST_F(EngineTextInput, ControlCharactersAndBrokenBytesAreRefused) {
 
 TEST_F(EngineTextInput, BackspaceDeletesOneWholeCharacter) {
     input->insert_text("a€é");
-    struct Case { const char* key; bool changed; std::string text; };
+    struct Case {
+        const char* key;
+        bool changed;
+        std::string text;
+    };
     const Case cases[] = {
-        {"Backspace", true, "a€"},
-        {"BackSpace", true, "a"},
-        {"Return", false, "a"},
-        {"Backspace", true, ""},
-        {"Backspace", false, ""},
+        {"Backspace", true, "a€"}, {"BackSpace", true, "a"}, {"Return", false, "a"},
+        {"Backspace", true, ""},   {"Backspace", false, ""},
     };
     for (auto& c : cases) {
         EXPECT_EQ(input->key(c.key), c.changed) << c.key;
@@ -90,7 +101,8 @@ TEST_F(EngineTextInput, OneFocusedInputTakesKeyboardInputThroughTheStage) {
     EXPECT_TRUE(input->focused());
     other->focus();
     EXPECT_FALSE(input->focused());
-    rt.frame({{InputEvent::Kind::Text, 0, 0, "", "hi"}, {InputEvent::Kind::KeyDown, 0, 0, "Backspace", ""},
+    rt.frame({{InputEvent::Kind::Text, 0, 0, "", "hi"},
+              {InputEvent::Kind::KeyDown, 0, 0, "Backspace", ""},
               {InputEvent::Kind::KeyDown, 0, 0, "Return", ""}});
     EXPECT_EQ(other->text(), "h");
     EXPECT_EQ(keys, (std::vector<std::string>{"Return"})) << "the input keeps the keys it uses";

@@ -31,7 +31,10 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
         EXPECT_EQ(ease(c, -0.5), 0.0);
         EXPECT_EQ(ease(c, 1.5), 1.0);
     }
-    struct Mid { Ease c; double t, want; };
+    struct Mid {
+        Ease c;
+        double t, want;
+    };
     for (Mid m : {Mid{Ease::Linear, 0.25, 0.25}, Mid{Ease::QuadOut, 0.5, 0.75}, Mid{Ease::ExpoOut, 0.1, 0.5},
                   Mid{Ease::BackInOut, 0.5, 0.5}})
         EXPECT_NEAR(ease(m.c, m.t), m.want, 1e-9);
@@ -144,8 +147,10 @@ TEST_F(EngineTween, KillStopsWithoutCompleting) {
 
 TEST_F(EngineTween, CustomPropertiesReplacePerKeyAndAlongCircle) {
     double a = 0, b = 0;
-    rt.tweens.tween(node, tween_of(1, {custom("a", [&] { return a; }, [&](double v) { a = v; }, 10)}));
-    rt.tweens.tween(node, tween_of(1, {custom("b", [&] { return b; }, [&](double v) { b = v; }, 10)}));
+    rt.tweens.tween(node, tween_of(1, {custom(
+                                          "a", [&] { return a; }, [&](double v) { a = v; }, 10)}));
+    rt.tweens.tween(node, tween_of(1, {custom(
+                                          "b", [&] { return b; }, [&](double v) { b = v; }, 10)}));
     frames(1);
     EXPECT_EQ(rt.tweens.count(), 2u) << "different keys live side by side";
 

@@ -36,8 +36,8 @@ TEST(JigsawOutline, KnobsAndBlanksReachTheirTabledPoints) {
     struct Case {
         const char* what;
         tab_record t;
-        engine::Vec2 tip;    // the far point of the tab
-        engine::Rect span;   // the outline's bounds
+        engine::Vec2 tip;   // the far point of the tab
+        engine::Rect span;  // the outline's bounds
     };
     // An inner cell (2, 1), one edge at a time a knob or a blank, the others blanks.
     const Case cases[] = {
@@ -197,8 +197,8 @@ TEST_F(JigsawTest, ADropSnapsHomeStrictlyWithinTenUnits) {
         float dx, dy;
         bool snaps;
     };
-    const Case cases[] = {{9, 9, true}, {-9, -9, true}, {9.4f, -9.4f, true}, {10, 0, false},
-                          {0, 10, false}, {-10, 0, false}, {0, -10, false}, {10, 10, false}};
+    const Case cases[] = {{9, 9, true},   {-9, -9, true},  {9.4f, -9.4f, true}, {10, 0, false},
+                          {0, 10, false}, {-10, 0, false}, {0, -10, false},     {10, 10, false}};
     auto all = pieces();
     double placed = 0;
     for (size_t k = 0; k < std::size(cases); ++k) {
@@ -258,10 +258,10 @@ TEST_F(JigsawTest, ADropIsHeldWhereEnoughOfThePieceStaysInSight) {
     Piece& p = *jigsaw->piece(3, 2);
     const engine::Rect keep = p.drop_limits();
     // The cell keeps 30 units on the stage, above the row of the shell's controls.
-    EXPECT_FLOAT_EQ(keep.x, -252);              // 30 - 104 - 178
-    EXPECT_FLOAT_EQ(keep.right(), 666);         // 874 - 30 - 178
-    EXPECT_FLOAT_EQ(keep.y, -172);              // ceil(30 - 85 - 117.3)
-    EXPECT_FLOAT_EQ(keep.bottom(), 380);        // floor(576 - 48 - 30 - 117.3)
+    EXPECT_FLOAT_EQ(keep.x, -252);        // 30 - 104 - 178
+    EXPECT_FLOAT_EQ(keep.right(), 666);   // 874 - 30 - 178
+    EXPECT_FLOAT_EQ(keep.y, -172);        // ceil(30 - 85 - 117.3)
+    EXPECT_FLOAT_EQ(keep.bottom(), 380);  // floor(576 - 48 - 30 - 117.3)
     struct Case {
         engine::Vec2 to;
         engine::Vec2 held;

@@ -51,8 +51,10 @@ protected:
         tile twin, other;
         for (const tile& t : all) {
             if (t == a) continue;
-            if (t->col == a->col) twin = t;
-            else if (!other) other = t;
+            if (t->col == a->col)
+                twin = t;
+            else if (!other)
+                other = t;
         }
         return {a, twin, other};
     }

@@ -11,9 +11,9 @@ namespace {
 using namespace chaintest;
 
 TEST(ChainBall, ColourComesFromTheStripName) {
-    const std::pair<const char*, uint32_t> ROWS[] = {{"red", 13369344}, {"blue", 26367},     {"purple", 10027212},
-                                                     {"green", 52224},  {"white", 13421772}, {"yellow", 16776960},
-                                                     {"orange", 0},     {"", 0}};
+    const std::pair<const char*, uint32_t> ROWS[] = {
+        {"red", 13369344},   {"blue", 26367},      {"purple", 10027212}, {"green", 52224},
+        {"white", 13421772}, {"yellow", 16776960}, {"orange", 0},        {"", 0}};
     for (auto [name, value] : ROWS) EXPECT_EQ(ball(name, nullptr, 1).COLOR(), value) << name;
 }
 
@@ -46,7 +46,7 @@ TEST_F(ChainBallTest, ThePictureTurnsOneFramePerMoveByItsDirection) {
 TEST_F(ChainBallTest, FeedingPutsANewBallAtTheTailAtSixteen) {
     script = {R, B, G, P, W, Y};
     lay({{Y, 40}});
-    const std::array<uint32_t, 6> expect = {staticVars::RED, staticVars::BLUE, staticVars::GREEN,
+    const std::array<uint32_t, 6> expect = {staticVars::RED,    staticVars::BLUE,  staticVars::GREEN,
                                             staticVars::PURPLE, staticVars::WHITE, staticVars::YELLOW};
     for (uint32_t c : expect) {
         const uint32_t before = game._totalNum;

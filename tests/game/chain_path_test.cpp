@@ -13,19 +13,17 @@ using namespace game::chain;
 
 // The control points as designed, entrance to hole.
 const path_point POINTS[33] = {
-    {18.45, 540.35}, {183.5, 534.4},  {346.35, 534.45}, {548.35, 539.4}, {710.35, 534.35}, {818.35, 497.35},
-    {835.35, 401.4}, {733.35, 398.8}, {593.5, 467.3},   {393.5, 480.35}, {214.5, 472.35},  {68.5, 442.95},
-    {24.5, 370.5},   {99.5, 321.95},  {198.35, 384.35}, {343.35, 410.35}, {554.35, 396.8}, {746.35, 280.5},
-    {815.35, 167.5}, {767.4, 84.5},   {672.35, 76.5},   {559.35, 89.5},  {548.35, 150.5},  {571.35, 258.5},
-    {489.5, 336.5},  {346.35, 344.5}, {236.5, 271.5},   {265.5, 150.5},  {260.5, 86.5},    {166.5, 72.5},
+    {18.45, 540.35}, {183.5, 534.4},  {346.35, 534.45}, {548.35, 539.4},  {710.35, 534.35}, {818.35, 497.35},
+    {835.35, 401.4}, {733.35, 398.8}, {593.5, 467.3},   {393.5, 480.35},  {214.5, 472.35},  {68.5, 442.95},
+    {24.5, 370.5},   {99.5, 321.95},  {198.35, 384.35}, {343.35, 410.35}, {554.35, 396.8},  {746.35, 280.5},
+    {815.35, 167.5}, {767.4, 84.5},   {672.35, 76.5},   {559.35, 89.5},   {548.35, 150.5},  {571.35, 258.5},
+    {489.5, 336.5},  {346.35, 344.5}, {236.5, 271.5},   {265.5, 150.5},   {260.5, 86.5},    {166.5, 72.5},
     {56.5, 87.5},    {39.5, 163.5},   {88.5, 232.5},
 };
 const uint32_t SEGMENT_SAMPLES[31] = {124, 91, 91, 68, 48, 38, 63, 87, 95, 82, 55, 36, 46, 65, 89, 107,
                                       88,  52, 44, 52, 39, 42, 51, 61, 67, 56, 47, 34, 51, 42, 59};
 
-path_point mid(path_point a, path_point b) {
-    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
+path_point mid(path_point a, path_point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 TEST(ChainPath, EachSegmentHasItsTabledSampleCount) {
     const auto& map = chain_shooter::default_map();
@@ -74,7 +72,8 @@ TEST(ChainPath, TheTableRunsFromNearTheEntranceToTheLastPointInEvenSteps) {
         ASSERT_LE(d, 2.045) << i;
         // The angle is the tangent's: it points from the entry before to the entry after.
         if (i + 1 < t.size()) {
-            const double chord = std::atan2(t.at(i + 1).y - t.at(i - 1).y, t.at(i + 1).x - t.at(i - 1).x) * 180 / std::numbers::pi;
+            const double chord =
+                std::atan2(t.at(i + 1).y - t.at(i - 1).y, t.at(i + 1).x - t.at(i - 1).x) * 180 / std::numbers::pi;
             double diff = std::fabs(t.at(i).angle - chord);
             diff = std::min(diff, 360 - diff);
             ASSERT_LT(diff, 3.0) << i;

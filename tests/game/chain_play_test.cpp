@@ -38,9 +38,8 @@ TEST_F(ChainPlayTest, TheSlotDependsOnTheSideAndTheNeighbour) {
         int pushed;  // chain index of the ball the landing pushes, -1 for none
     };
     const row ROWS[] = {
-        {"next", {200, 231}, 216, 1},     {"next", {200, 232}, 216, -1},
-        {"next", {200}, 216, -1},         {"previous", {169, 200}, 185, 1},
-        {"previous", {168, 200}, 184, -1}, {"previous", {200}, 184, -1},
+        {"next", {200, 231}, 216, 1},     {"next", {200, 232}, 216, -1},     {"next", {200}, 216, -1},
+        {"previous", {169, 200}, 185, 1}, {"previous", {168, 200}, 184, -1}, {"previous", {200}, 184, -1},
     };
     for (const auto& r : ROWS) {
         SCOPED_TRACE(std::string(r.side) + " " + std::to_string(r.chain.size()) + " " + std::to_string(r.slot));
@@ -71,7 +70,8 @@ TEST_F(ChainPlayTest, ALandingGlidesForTwelveFramesPushingTheChainAheadThenJoins
     game.insertBall(s, 0, "next");  // slot 216: the green ball and the yellow one must make room
     run_frames(11);
     EXPECT_EQ(game.index_of(*s), -1);
-    for (size_t i = 1; i < 3; ++i) EXPECT_GE(std::hypot(s->x - game.ballArray[i]->x, s->y - game.ballArray[i]->y), 31.0);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_GE(std::hypot(s->x - game.ballArray[i]->x, s->y - game.ballArray[i]->y), 31.0);
     run_frames(1);
     ASSERT_EQ(game.index_of(*s), 1);
     EXPECT_EQ(s->pos, 216u);
@@ -222,7 +222,8 @@ TEST_F(ChainPlayTest, TheComboCountChoosesTheSounds) {
         const char* per_ball;
         bool bang;
     };
-    const row ROWS[] = {{0, "c1", false}, {1, "c2", true}, {2, "c3", true}, {3, "c4", true}, {4, "c5", true}, {8, "c5", true}};
+    const row ROWS[] = {{0, "c1", false}, {1, "c2", true}, {2, "c3", true},
+                        {3, "c4", true},  {4, "c5", true}, {8, "c5", true}};
     for (const auto& r : ROWS) {
         SCOPED_TRACE(r.before);
         lay({{B, 50}, {R, 100}, {R, 116}, {R, 132}, {G, 148}});
@@ -255,7 +256,8 @@ TEST_F(ChainPlayTest, AClearThatClosesOnItsColourPullsBackAndClearsAgain) {
     run_ms(1000);
     EXPECT_EQ(positions(), (std::vector<uint32_t>{100}));
     evs = drain();
-    EXPECT_EQ(sounds_of(evs), (std::vector<std::string>{"collisionSound", "ballExplosionSound", "c2", "c2", "c2", "c2"}));
+    EXPECT_EQ(sounds_of(evs),
+              (std::vector<std::string>{"collisionSound", "ballExplosionSound", "c2", "c2", "c2", "c2"}));
     for (auto& e : evs)
         if (e.kind == chain_event_kind::run_cleared) {
             EXPECT_EQ(e.combo, 2u);
@@ -286,8 +288,8 @@ TEST_F(ChainPlayTest, AColourRetiresOnlyAfterTheFeedHasEnded) {
         where other;
         bool retired;
     };
-    const row ROWS[] = {{5, nowhere, false}, {0, nowhere, true}, {0, on_path, false},
-                        {0, in_flight, false}, {0, landing, false}};
+    const row ROWS[] = {
+        {5, nowhere, false}, {0, nowhere, true}, {0, on_path, false}, {0, in_flight, false}, {0, landing, false}};
     for (const auto& r : ROWS) {
         SCOPED_TRACE(testing::Message() << r.left << " " << r.other);
         give_shooter();

@@ -38,8 +38,17 @@ struct watched_platform : shelltest::recording_platform {
     engine::AudioDevice& audio() override { return audio_; }
 };
 
-const std::set<std::string> CHAIN_SOUNDS = {"collisionSound", "shootSound", "endExplosionSound", "ballExplosionSound",
-                                            "popSound", "rollingSound", "c1", "c2", "c3", "c4", "c5"};
+const std::set<std::string> CHAIN_SOUNDS = {"collisionSound",
+                                            "shootSound",
+                                            "endExplosionSound",
+                                            "ballExplosionSound",
+                                            "popSound",
+                                            "rollingSound",
+                                            "c1",
+                                            "c2",
+                                            "c3",
+                                            "c4",
+                                            "c5"};
 
 class ChainScreenTest : public shelltest::ShellTest {
 protected:
@@ -171,7 +180,9 @@ TEST_F(ChainScreenTest, RolledInChainStandsOnItsTableEntriesAndTheIdolHoldsTwoBa
 TEST_F(ChainScreenTest, TheIdolTurnsToThePointer) {
     start_play();
     const auto at = game::chain::chain_shooter::FrogPosition;
-    struct { float dx, dy, rotation; } cases[] = {{0, 150, 0}, {150, 0, -90}, {-150, 0, 90}, {0, -150, 180}};
+    struct {
+        float dx, dy, rotation;
+    } cases[] = {{0, 150, 0}, {150, 0, -90}, {-150, 0, 90}, {0, -150, 180}};
     for (auto c : cases) {
         point_at({float(at.x) + c.dx, float(at.y) + c.dy});
         const float r = std::remainder(g->frog_node->rotation - c.rotation, 360.f);
@@ -202,7 +213,8 @@ TEST_F(ChainScreenTest, SkipFromEveryStateLeavesNothingRunning) {
         std::function<void()> reach;
     };
     const state_case cases[] = {
-        {"roll-in", [this] {
+        {"roll-in",
+         [this] {
              open_game();
              click("_bonus4.popup.btn_continue");
              run_ms(1000);

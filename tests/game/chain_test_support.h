@@ -66,11 +66,13 @@ protected:
         return out;
     }
     void give_shooter() {
-        game.shooter = std::make_unique<frog>([this](int64_t lo, int64_t hi) {
-            int v = script.empty() ? int(lo) : script.front();
-            if (!script.empty()) script.pop_front();
-            return std::clamp(int64_t(v), lo, hi);
-        }, [this](const char* s) { return game.make_ball(s); });
+        game.shooter = std::make_unique<frog>(
+            [this](int64_t lo, int64_t hi) {
+                int v = script.empty() ? int(lo) : script.front();
+                if (!script.empty()) script.pop_front();
+                return std::clamp(int64_t(v), lo, hi);
+            },
+            [this](const char* s) { return game.make_ball(s); });
     }
     void run_frames(int n) {
         for (int i = 0; i < n; ++i) game.frame();

@@ -317,7 +317,8 @@ TEST_F(CupsTest, EveryGameIsOneSwapLongerAndQuickerDownToTheFloor) {
             for (int i = 0; i < 3; ++i) {
                 engine::Node* c = cup_at(i);
                 const engine::Vec2 now{c->x, c->y};
-                ASSERT_LT(std::hypot(now.x - before[size_t(i)].x, now.y - before[size_t(i)].y), 45) << "cup" << i + 1 << " jumped";
+                ASSERT_LT(std::hypot(now.x - before[size_t(i)].x, now.y - before[size_t(i)].y), 45)
+                    << "cup" << i + 1 << " jumped";
                 before[size_t(i)] = now;
                 if (!starts.empty() && cups().vCurStep > 0) {
                     lows.back() = std::min(lows.back(), c->y);

@@ -11,7 +11,8 @@ class HintsTest : public PlayTest {};
 
 TEST_F(HintsTest, ButtonsShowTheirStockAndAreDisabledAtZero) {
     // Created disabled: nothing is usable before the first UPDATE_HINTS.
-    for (auto* b : {static_cast<game::hint_button*>(bar().mc_hint_normal.get()), static_cast<game::hint_button*>(bar().mc_hint_flashlight.get()),
+    for (auto* b : {static_cast<game::hint_button*>(bar().mc_hint_normal.get()),
+                    static_cast<game::hint_button*>(bar().mc_hint_flashlight.get()),
                     static_cast<game::hint_button*>(bar().mc_hint_specific.get())}) {
         EXPECT_FALSE(b->hint_enabled) << b->name;
         EXPECT_FLOAT_EQ(b->alpha, 0.3f) << b->name;
@@ -93,8 +94,8 @@ TEST_F(HintsTest, BuyingNeedsMoreMoneyThanThePrice) {
         bool bought;
     };
     const Case cases[] = {
-        {"buy_normal", 0, 6000, 6000, false},     {"buy_normal", 0, 6000, 6001, true},
-        {"buy_normal", 0, 6000, 100, false},      {"buy_flashlight", 1, 9000, 9000, false},
+        {"buy_normal", 0, 6000, 6000, false},      {"buy_normal", 0, 6000, 6001, true},
+        {"buy_normal", 0, 6000, 100, false},       {"buy_flashlight", 1, 9000, 9000, false},
         {"buy_flashlight", 1, 9000, 9000.5, true}, {"buy_specific", 2, 7000, 7000, false},
         {"buy_specific", 2, 7000, 20000, true},
     };
@@ -104,7 +105,7 @@ TEST_F(HintsTest, BuyingNeedsMoreMoneyThanThePrice) {
         root->money = c.money;
         bus.events.clear();
         click_bar(c.buy);
-        auto& button = c.position == 0 ? static_cast<game::hint_button&>(*bar().mc_hint_normal)
+        auto& button = c.position == 0   ? static_cast<game::hint_button&>(*bar().mc_hint_normal)
                        : c.position == 1 ? static_cast<game::hint_button&>(*bar().mc_hint_flashlight)
                                          : static_cast<game::hint_button&>(*bar().mc_hint_specific);
         ASSERT_EQ(bus.events.size(), 1u);
@@ -186,7 +187,8 @@ TEST_F(HintsTest, BarLiesAcrossTheBottomLeftOfTheInventory) {
     EXPECT_LE(b.x + b.w, game::INVENTORY_LEFT + 12) << "the inventory has the rest";
     EXPECT_LE(b.y, game::BAR_TOP);
     EXPECT_GE(b.y + b.h, 576);
-    for (const char* name : {"mc_hint_normal", "mc_hint_flashlight", "mc_hint_specific", "buy_normal", "buy_flashlight", "buy_specific"}) {
+    for (const char* name :
+         {"mc_hint_normal", "mc_hint_flashlight", "mc_hint_specific", "buy_normal", "buy_flashlight", "buy_specific"}) {
         engine::Rect c = node(std::string("gui_bottom.") + name)->stage_bounds();
         EXPECT_GE(c.y, game::BAR_TOP) << name;
         EXPECT_LE(c.y + c.h, 576) << name;

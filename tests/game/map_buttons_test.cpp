@@ -16,8 +16,14 @@ const locked_row LOCKED_ROWS[] = {
     {"btn_level2", "You must first complete Level 1."},
     {"btn_level3", "You must first complete Level 1."},
     {"btn_level4", "You must first complete Level 1."},
-    {"btn_level5", ""},  {"btn_level6", ""},  {"btn_level7", ""},  {"btn_level8", ""},
-    {"btn_level9", ""},  {"btn_level10", ""}, {"btn_level11", ""}, {"btn_level12", ""},
+    {"btn_level5", ""},
+    {"btn_level6", ""},
+    {"btn_level7", ""},
+    {"btn_level8", ""},
+    {"btn_level9", ""},
+    {"btn_level10", ""},
+    {"btn_level11", ""},
+    {"btn_level12", ""},
     {"btn_world1", ""},
     {"btn_world2", "You must first complete World 1."},
     {"btn_world3", "You must first complete World 2."},
@@ -81,8 +87,9 @@ TEST_F(MapTest, StatusDecidesTheBadgesTheRollOverAndTheHand) {
         {&game::map_button::_lock, "locked", true, false, false},
         {&game::map_button::_unlock, "unlocked", false, false, true},
     };
-    for (game::map_button* b : {static_cast<game::map_button*>(&level), static_cast<game::map_button*>(root->world_button(3)),
-                                static_cast<game::map_button*>(root->bonus_button(4))}) {
+    for (game::map_button* b :
+         {static_cast<game::map_button*>(&level), static_cast<game::map_button*>(root->world_button(3)),
+          static_cast<game::map_button*>(root->bonus_button(4))}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(b->name + " " + c.status);
             rt->tweens.scale_to(b, 1.04, 1, engine::Ease::ElasticOut);  // the pointer was over it
@@ -128,9 +135,9 @@ TEST_F(MapTest, ALockedStopLooksDimmerThanAnOpenOne) {
 TEST_F(MapTest, CompletedButtonsOnlyPlayTheLockedSound) {
     reach_map();
     record({ScreenEvent::SHOW_NOTIFICATION, ScreenEvent::RESET_LEVEL_GOODS, ScreenEvent::SHOW_BONUS1});
-    for (game::map_button* b : {static_cast<game::map_button*>(root->level_button(3)),
-                                static_cast<game::map_button*>(root->world_button(2)),
-                                static_cast<game::map_button*>(root->bonus_button(1))}) {
+    for (game::map_button* b :
+         {static_cast<game::map_button*>(root->level_button(3)), static_cast<game::map_button*>(root->world_button(2)),
+          static_cast<game::map_button*>(root->bonus_button(1))}) {
         SCOPED_TRACE(b->name);
         b->_completed();
         const size_t locked = played("sound_level_locked"), unlocked = played("sound_level_unlocked");
@@ -182,9 +189,8 @@ TEST_F(MapTest, SetStarsLightsTheFirstStarsAndLeavesTheRest) {
         const char* shown;
     };
     const Case cases[] = {
-        {{}, "00000"},       {{3}, "11100"},      {{5}, "11111"},         {{5, 3}, "11111"},
-        {{5, 0, 3}, "11100"}, {{2, 7}, "11000"},  {{2, -1}, "11000"},     {{2, 2.5}, "11000"},
-        {{4, 0}, "00000"},   {{1, 4}, "11110"},
+        {{}, "00000"},     {{3}, "11100"},     {{5}, "11111"},      {{5, 3}, "11111"}, {{5, 0, 3}, "11100"},
+        {{2, 7}, "11000"}, {{2, -1}, "11000"}, {{2, 2.5}, "11000"}, {{4, 0}, "00000"}, {{1, 4}, "11110"},
     };
     for (const Case& c : cases) {
         auto& b = *root->level_button(6);

@@ -39,34 +39,45 @@ TEST_F(MapTest, ProgressOpensTheMapStepByStep) {
         const char* page;
     };
     const Step steps[] = {
-        {"World 1 opened, round 1 won", [this] { root->world_button(1)->select_world(); settle(); complete_round(1); },
+        {"World 1 opened, round 1 won",
+         [this] {
+             root->world_button(1)->select_world();
+             settle();
+             complete_round(1);
+         },
          "ULL-L|CUUU-L|LLLL-L|LLLL-L", 1, NONE, NONE, "page1"},
-        {"rounds 2 and 3, in any order", [this] { complete_round(3); complete_round(2); },
+        {"rounds 2 and 3, in any order",
+         [this] {
+             complete_round(3);
+             complete_round(2);
+         },
          "ULL-L|CCCU-L|LLLL-L|LLLL-L", 1, NONE, NONE, "page1"},
-        {"round 4 opens the world-1 bonus", [this] { complete_round(4); },
-         "ULL-L|CCCC-U|LLLL-L|LLLL-L", 1, "Wohoo! You have unlocked a bonus game for World 1.", NONE, "page1"},
-        {"back again: told once only", [] {},
-         "ULL-L|CCCC-U|LLLL-L|LLLL-L", 1, NONE, NONE, "page1"},
-        {"the world-1 bonus opens World 2 on the overview", [this] { complete_bonus(1); },
-         "UUL-L|CCCC-C|UUUU-L|LLLL-L", 0, "Wohoo! You have unlocked World 2.", "Wohoo! I have unlocked World 2.",
-         "page_world"},
+        {"round 4 opens the world-1 bonus", [this] { complete_round(4); }, "ULL-L|CCCC-U|LLLL-L|LLLL-L", 1,
+         "Wohoo! You have unlocked a bonus game for World 1.", NONE, "page1"},
+        {"back again: told once only", [] {}, "ULL-L|CCCC-U|LLLL-L|LLLL-L", 1, NONE, NONE, "page1"},
+        {"the world-1 bonus opens World 2 on the overview", [this] { complete_bonus(1); }, "UUL-L|CCCC-C|UUUU-L|LLLL-L",
+         0, "Wohoo! You have unlocked World 2.", "Wohoo! I have unlocked World 2.", "page_world"},
         {"later returns open World 2, whichever was played",
-         [this] { root->world_button(1)->select_world(); settle(); },
+         [this] {
+             root->world_button(1)->select_world();
+             settle();
+         },
          "UUL-L|CCCC-C|UUUU-L|LLLL-L", 2, NONE, NONE, "page2"},
-        {"rounds 5 to 8 open the world-2 bonus", [this] { complete_rounds(5, 8); },
-         "UUL-L|CCCC-C|CCCC-U|LLLL-L", 2, "Wohoo! You have unlocked a bonus game for World 2.", NONE, "page2"},
-        {"the world-2 bonus opens World 3", [this] { complete_bonus(2); },
-         "UUU-L|CCCC-C|CCCC-C|UUUU-L", 0, "Wohoo! You have unlocked World 3.", "Wohoo! I have unlocked World 3.",
-         "page_world"},
+        {"rounds 5 to 8 open the world-2 bonus", [this] { complete_rounds(5, 8); }, "UUL-L|CCCC-C|CCCC-U|LLLL-L", 2,
+         "Wohoo! You have unlocked a bonus game for World 2.", NONE, "page2"},
+        {"the world-2 bonus opens World 3", [this] { complete_bonus(2); }, "UUU-L|CCCC-C|CCCC-C|UUUU-L", 0,
+         "Wohoo! You have unlocked World 3.", "Wohoo! I have unlocked World 3.", "page_world"},
         {"later returns open World 3, whichever was played",
-         [this] { root->world_button(2)->select_world(); settle(); },
+         [this] {
+             root->world_button(2)->select_world();
+             settle();
+         },
          "UUU-L|CCCC-C|CCCC-C|UUUU-L", 3, NONE, NONE, "page3"},
-        {"rounds 9 to 12 open the world-3 bonus", [this] { complete_rounds(9, 12); },
-         "UUU-L|CCCC-C|CCCC-C|CCCC-U", 3, "Wohoo! You have unlocked a bonus game for World 3.", NONE, "page3"},
+        {"rounds 9 to 12 open the world-3 bonus", [this] { complete_rounds(9, 12); }, "UUU-L|CCCC-C|CCCC-C|CCCC-U", 3,
+         "Wohoo! You have unlocked a bonus game for World 3.", NONE, "page3"},
         {"three bonuses open the final gate on the overview", [this] { complete_bonus(3); },
          "UUU-U|CCCC-C|CCCC-C|CCCC-C", 0, NONE, NONE, "page_world"},
-        {"the final bonus won", [this] { complete_bonus(4); },
-         "UUU-C|CCCC-C|CCCC-C|CCCC-C", 4, NONE, NONE, ""},
+        {"the final bonus won", [this] { complete_bonus(4); }, "UUU-C|CCCC-C|CCCC-C|CCCC-C", 4, NONE, NONE, ""},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -112,16 +123,16 @@ TEST_F(MapTest, TheUnlockAnimationPlaysOnTheNewlyOpenedButton) {
         engine::Node* (*button)(game::game_root&);
     };
     const Case cases[] = {
-        {"world-1 bonus", [this] { complete_rounds(1, 4); },
-         [](game::game_root& r) { return r.page1.get(); }, [](game::game_root& r) -> engine::Node* { return r.bonus_button(1); }},
-        {"World 2", [this] { complete_bonus(1); },
-         [](game::game_root& r) { return r.page_world.get(); }, [](game::game_root& r) -> engine::Node* { return r.world_button(2); }},
-        {"world-2 bonus", [this] { complete_rounds(5, 8); },
-         [](game::game_root& r) { return r.page2.get(); }, [](game::game_root& r) -> engine::Node* { return r.bonus_button(2); }},
-        {"World 3", [this] { complete_bonus(2); },
-         [](game::game_root& r) { return r.page_world.get(); }, [](game::game_root& r) -> engine::Node* { return r.world_button(3); }},
-        {"world-3 bonus", [this] { complete_rounds(9, 12); },
-         [](game::game_root& r) { return r.page3.get(); }, [](game::game_root& r) -> engine::Node* { return r.bonus_button(3); }},
+        {"world-1 bonus", [this] { complete_rounds(1, 4); }, [](game::game_root& r) { return r.page1.get(); },
+         [](game::game_root& r) -> engine::Node* { return r.bonus_button(1); }},
+        {"World 2", [this] { complete_bonus(1); }, [](game::game_root& r) { return r.page_world.get(); },
+         [](game::game_root& r) -> engine::Node* { return r.world_button(2); }},
+        {"world-2 bonus", [this] { complete_rounds(5, 8); }, [](game::game_root& r) { return r.page2.get(); },
+         [](game::game_root& r) -> engine::Node* { return r.bonus_button(2); }},
+        {"World 3", [this] { complete_bonus(2); }, [](game::game_root& r) { return r.page_world.get(); },
+         [](game::game_root& r) -> engine::Node* { return r.world_button(3); }},
+        {"world-3 bonus", [this] { complete_rounds(9, 12); }, [](game::game_root& r) { return r.page3.get(); },
+         [](game::game_root& r) -> engine::Node* { return r.bonus_button(3); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

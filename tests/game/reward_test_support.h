@@ -26,7 +26,8 @@ protected:
     // As after a round: the cups game opens with `money` in hand and has grown to full size.
     void open_cups(double money) {
         root->money = money;
-        root->show_surprise(game::ScreenEvent(game::ScreenEvent::SHOW_SURPRISE, {{"level", "level1"}, {"module", "normal"}}));
+        root->show_surprise(
+            game::ScreenEvent(game::ScreenEvent::SHOW_SURPRISE, {{"level", "level1"}, {"module", "normal"}}));
         run_ms(2100);
     }
 

@@ -68,7 +68,7 @@ protected:
 TEST_F(RootStateTest, EnteringRoundOneFirstTimeTakesBackNothingAndSendsZeroStars) {
     send(ScreenEvent::RESET_LEVEL_GOODS, {{"_round", 1}});
     EXPECT_EQ(rec.got, (std::vector<nlohmann::json>{sent(ScreenEvent::CHANGE_MONEY, {{"money", 0}, {"mod", "lose"}}),
-                                                     sent(ScreenEvent::UPDATE_STARS, {{"stars", 0}})}));
+                                                    sent(ScreenEvent::UPDATE_STARS, {{"stars", 0}})}));
     ASSERT_EQ(root.button_stars.size(), 12u);
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(root.button_stars[size_t(n - 1)], std::make_pair(n, 0));
 }
@@ -83,7 +83,7 @@ TEST_F(RootStateTest, ReplayingRoundThreeTakesBackItsGoodsAndKeepsItCompleted) {
 
     send(ScreenEvent::RESET_LEVEL_GOODS, {{"_round", 3}});
     EXPECT_EQ(rec.got, (std::vector<nlohmann::json>{sent(ScreenEvent::CHANGE_MONEY, {{"money", 1000}, {"mod", "lose"}}),
-                                                     sent(ScreenEvent::UPDATE_STARS, {{"stars", 5}})}));
+                                                    sent(ScreenEvent::UPDATE_STARS, {{"stars", 5}})}));
     EXPECT_EQ(root.total_stars, 5);
     EXPECT_EQ(record(3).stars, 0);
     EXPECT_EQ(record(3).money, 0);
@@ -152,11 +152,21 @@ TEST_F(RootStateTest, TwentiethPieceEndsThePuzzleOnce) {
 
 TEST_F(RootStateTest, ModulePerRoundNeedsBothRoundAndScene) {
     const std::vector<std::tuple<double, std::string, std::string>> cases = {
-        {1, "level1", "normal"},      {2, "level2", "silhouette"}, {3, "level3", "normal"},
-        {4, "level4", "sameitems"},   {5, "level5", "splititems"}, {6, "level2", "normal"},
-        {7, "level1", "night"},       {8, "level3", "sameitems"},  {9, "level6", "normal"},
-        {10, "level4", "splititems"}, {11, "level5", "silhouette"}, {12, "level6", "night"},
-        {1, "level2", ""},            {13, "level1", ""},          {0, "world1_bonus", ""},
+        {1, "level1", "normal"},
+        {2, "level2", "silhouette"},
+        {3, "level3", "normal"},
+        {4, "level4", "sameitems"},
+        {5, "level5", "splititems"},
+        {6, "level2", "normal"},
+        {7, "level1", "night"},
+        {8, "level3", "sameitems"},
+        {9, "level6", "normal"},
+        {10, "level4", "splititems"},
+        {11, "level5", "silhouette"},
+        {12, "level6", "night"},
+        {1, "level2", ""},
+        {13, "level1", ""},
+        {0, "world1_bonus", ""},
     };
     for (const auto& [round, level, module] : cases)
         EXPECT_EQ(root.get_module_per_round(round, level), module) << round << " " << level;
@@ -182,8 +192,8 @@ TEST_F(RootStateTest, SurpriseFollowsEveryRoundButTwoAndTen) {
 
 TEST_F(RootStateTest, ItemIndexReadsTheTrailingDigits) {
     const std::vector<std::pair<std::string, unsigned>> cases = {
-        {"item_0", 0},        {"item_12", 12}, {"btn_level12", 12}, {"btn_level10", 10}, {"inv_07", 7},
-        {"btn_bonus_end", 0}, {"", 0},         {"5", 5},            {"a1b23", 23},
+        {"item_0", 0}, {"item_12", 12}, {"btn_level12", 12}, {"btn_level10", 10}, {"inv_07", 7}, {"btn_bonus_end", 0},
+        {"", 0},       {"5", 5},        {"a1b23", 23},
     };
     for (const auto& [name, index] : cases) EXPECT_EQ(root.get_item_index(name), index) << name;
 }
@@ -224,8 +234,8 @@ TEST_F(RootStateTest, CurrentRankFromTheAverageOfTheRunSoFar) {
         {{}, 0, "prev", "prev"},               // no round yet: no average
         {{1}, 5, "Expert", "Happy"},
         {{1}, 3, "Collector", "Proud"},
-        {{1, 2}, 5, "Collector", "Proud"},     // 2.5 rounds upwards
-        {{1, 2}, 3, "Apprentice", "Sad"},      // 1.5 rounds upwards
+        {{1, 2}, 5, "Collector", "Proud"},  // 2.5 rounds upwards
+        {{1, 2}, 3, "Apprentice", "Sad"},   // 1.5 rounds upwards
         {{1}, 1, "Rookie", "Sad"},
         {{1}, 0, "Rookie", "Sad"},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 60, "Expert", "Happy"},
@@ -245,8 +255,8 @@ TEST_F(RootStateTest, CurrentRankFromTheAverageOfTheRunSoFar) {
 
 TEST_F(RootStateTest, FinalRankByTotalStarsLeavesTheMood) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "Rookie"},     {34, "Rookie"},    {35, "Apprentice"}, {39, "Apprentice"}, {40, "Collector"},
-        {44, "Collector"}, {45, "Observer"},  {49, "Observer"},   {50, "Expert"},     {60, "Expert"},
+        {0, "Rookie"},     {34, "Rookie"},   {35, "Apprentice"}, {39, "Apprentice"}, {40, "Collector"},
+        {44, "Collector"}, {45, "Observer"}, {49, "Observer"},   {50, "Expert"},     {60, "Expert"},
     };
     for (const auto& [stars, rank] : cases) {
         root.total_stars = stars;
@@ -260,8 +270,8 @@ TEST_F(RootStateTest, FinalRankByTotalStarsLeavesTheMood) {
 TEST(TimeFormats, LevelAndTotalTimes) {
     const std::vector<std::tuple<double, std::string, std::string>> cases = {
         // seconds, convertToHHMMSS, convert_total_time
-        {0, "00:00", "00:00"},       {59, "00:59", "00:59"},         {60, "01:00", "01:00"},
-        {3599, "59:59", "59:59"},    {3600, "00:00", "01:00:00"},    {3725, "02:05", "01:02:05"},
+        {0, "00:00", "00:00"},        {59, "00:59", "00:59"},         {60, "01:00", "01:00"},
+        {3599, "59:59", "59:59"},     {3600, "00:00", "01:00:00"},    {3725, "02:05", "01:02:05"},
         {36000, "00:00", "10:00:00"}, {360000, "00:00", "100:00:00"},
     };
     for (const auto& [s, level, total] : cases) {
@@ -361,26 +371,68 @@ TEST(RootLifetime, ADestroyedRootIsNotTickedNorCalledByTheBus) {
 
 TEST_F(RootStateTest, StateJsonNamesEveryFieldAndKeepsKinds) {
     const nlohmann::json s = root.state_json();
-    const std::set<std::string> names = {
-        "all_text", "music_volume", "has_character", "character_type", "has_intro", "custom_cursor",
-        "silhouette_mode_color", "intro_text", "next_game", "end_screen_game_1", "end_screen_game_2",
-        "end_screen_game_3", "game_name", "game_url", "game_image", "share_text", "user_name_entered",
-        "user_name", "money", "keys", "total_stars", "all_stars", "total_stars_per_level", "ranks", "moods",
-        "current_rank", "current_mood", "clicks_per_level", "hints_used_per_level", "puzzle_pieces_completed",
-        "walkthrough_index", "walkthrough_end", "is_in_walkthrough", "last_opened_world", "level_to_play",
-        "last_clicked_item",
-        "_levels_completed", "_bonuses_completed", "_bonuses_completed_notif", "_worlds_completed_notif",
-        "_rounds_levels", "hints", "total_time", "time_lvl", "total_timer", "timer_lvl", "music_on",
-        "volumeAdjust"};
+    const std::set<std::string> names = {"all_text",
+                                         "music_volume",
+                                         "has_character",
+                                         "character_type",
+                                         "has_intro",
+                                         "custom_cursor",
+                                         "silhouette_mode_color",
+                                         "intro_text",
+                                         "next_game",
+                                         "end_screen_game_1",
+                                         "end_screen_game_2",
+                                         "end_screen_game_3",
+                                         "game_name",
+                                         "game_url",
+                                         "game_image",
+                                         "share_text",
+                                         "user_name_entered",
+                                         "user_name",
+                                         "money",
+                                         "keys",
+                                         "total_stars",
+                                         "all_stars",
+                                         "total_stars_per_level",
+                                         "ranks",
+                                         "moods",
+                                         "current_rank",
+                                         "current_mood",
+                                         "clicks_per_level",
+                                         "hints_used_per_level",
+                                         "puzzle_pieces_completed",
+                                         "walkthrough_index",
+                                         "walkthrough_end",
+                                         "is_in_walkthrough",
+                                         "last_opened_world",
+                                         "level_to_play",
+                                         "last_clicked_item",
+                                         "_levels_completed",
+                                         "_bonuses_completed",
+                                         "_bonuses_completed_notif",
+                                         "_worlds_completed_notif",
+                                         "_rounds_levels",
+                                         "hints",
+                                         "total_time",
+                                         "time_lvl",
+                                         "total_timer",
+                                         "timer_lvl",
+                                         "music_on",
+                                         "volumeAdjust"};
     std::set<std::string> keys;
     for (const auto& [k, v] : s.items()) keys.insert(k);
     EXPECT_EQ(keys, names);
 
     ASSERT_EQ(s["_rounds_levels"].size(), 16u);
-    EXPECT_EQ(s["_rounds_levels"][1],
-              (nlohmann::json{{"_round", 2}, {"level", "level2"}, {"module", "silhouette"}, {"money", 0},
-                              {"stars", 0}, {"timee", "00:00"}, {"statuss", "locked"}, {"accuracy", 0},
-                              {"show_surprise", "false"}}));
+    EXPECT_EQ(s["_rounds_levels"][1], (nlohmann::json{{"_round", 2},
+                                                      {"level", "level2"},
+                                                      {"module", "silhouette"},
+                                                      {"money", 0},
+                                                      {"stars", 0},
+                                                      {"timee", "00:00"},
+                                                      {"statuss", "locked"},
+                                                      {"accuracy", 0},
+                                                      {"show_surprise", "false"}}));
     EXPECT_TRUE(s["all_text"][7].is_boolean());
     EXPECT_EQ(s["all_text"][7], false);
     EXPECT_TRUE(s["total_timer"].is_null());  // created on the title screen
@@ -412,7 +464,7 @@ TEST(RootStateNames, TrimmedNameDropsBlanksAtTheEndsOnly) {
         {"  Ada Lovelace ", "Ada Lovelace"},
         {"   ", ""},
         {"", ""},
-        {"\t \xc2\xa0", ""},                            // tab and no-break space
+        {"\t \xc2\xa0", ""},                           // tab and no-break space
         {"\xe2\x80\x8b\xe2\x80\x8f\xe3\x80\x80", ""},  // zero-width space, right-to-left mark, ideographic space
         {"\xe2\x80\x8f\xd7\x93\xd7\x9f ", "\xd7\x93\xd7\x9f"},  // a Hebrew name behind a direction mark
         {" Zo\xc3\xab", "Zo\xc3\xab"},

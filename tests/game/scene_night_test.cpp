@@ -9,16 +9,17 @@
 
 namespace {
 
+using game::mc_flashlight_cursor;
 using scenetest::ScenePixelTest;
 using scenetest::SceneTest;
-using game::mc_flashlight_cursor;
 
 // A point of the cursor's parent that its darkness paints, either picture or fill.
 bool darkened(const mc_flashlight_cursor& c, engine::Vec2 p) {
     const engine::Vec2 local{p.x - c.x, p.y - c.y};
     const bool by_fill =
         c.dark_around->visible && c.dark_around->mask.contains(local) && c.dark_around->hit_content(local);
-    const bool by_picture = c.dark->picture && c.dark->mask.contains(local) && c.dark->picture->local_rect().contains(local);
+    const bool by_picture =
+        c.dark->picture && c.dark->mask.contains(local) && c.dark->picture->local_rect().contains(local);
     return by_fill || by_picture;
 }
 
@@ -161,8 +162,9 @@ TEST_F(ScenePixelTest, TheBakedHoleMeetsTheFillAroundIt) {
     int off_rim = 0;
     for (float t = 0.25f; t < 1; t += 0.01f) {
         const float inset = 0.5f;  // within the fill's overlap
-        for (engine::Vec2 p : {engine::Vec2{r.x + t * r.w, r.y + inset}, engine::Vec2{r.x + t * r.w, r.bottom() - inset},
-                               engine::Vec2{r.x + inset, r.y + t * r.h}, engine::Vec2{r.right() - inset, r.y + t * r.h}})
+        for (engine::Vec2 p :
+             {engine::Vec2{r.x + t * r.w, r.y + inset}, engine::Vec2{r.x + t * r.w, r.bottom() - inset},
+              engine::Vec2{r.x + inset, r.y + t * r.h}, engine::Vec2{r.right() - inset, r.y + t * r.h}})
             off_rim += std::abs(int(pic->alpha_at(p)) - rim) > 1;
     }
     EXPECT_EQ(off_rim, 0) << "the rim is as dark as the fill";
@@ -174,7 +176,8 @@ TEST_F(ScenePixelTest, TheBakedHoleMeetsTheFillAroundIt) {
     };
     const float right = edge({1, 0});
     EXPECT_GT(right, 40);
-    for (engine::Vec2 dir : {engine::Vec2{-1, 0}, engine::Vec2{0, 1}, engine::Vec2{0, -1}, engine::Vec2{0.7071f, 0.7071f}})
+    for (engine::Vec2 dir :
+         {engine::Vec2{-1, 0}, engine::Vec2{0, 1}, engine::Vec2{0, -1}, engine::Vec2{0.7071f, 0.7071f}})
         EXPECT_NEAR(edge(dir), right, 1.5f);
 }
 

@@ -35,8 +35,8 @@ TEST_F(SceneTest, EachFindBringsTheNextReserveItemIntoItsPlace) {
             click_item(clip, k);
             ASSERT_TRUE(s.normal_items_found[k]);
             for (unsigned r = 5; r < 10; ++r) {
-                const bool expected_shown = std::find(c.brought_in.begin(), c.brought_in.begin() + long(i) + 1, int(r)) !=
-                                            c.brought_in.begin() + long(i) + 1;
+                const bool expected_shown = std::find(c.brought_in.begin(), c.brought_in.begin() + long(i) + 1,
+                                                      int(r)) != c.brought_in.begin() + long(i) + 1;
                 EXPECT_EQ(s.normal_items_shown[r], expected_shown) << "reserve " << r;
             }
             if (c.brought_in[i] >= 0) {

@@ -121,8 +121,9 @@ TEST_F(SceneTest, TheSpecificItemHintPointsAtTheEntrysItem) {
             EXPECT_EQ(root->hints[2], 1);
             EXPECT_EQ(root->hints_used_per_level, 1);
             ASSERT_EQ(count(ScreenEvent::UPDATE_HINTS), 1u);
-            EXPECT_EQ(heard[0].parameter,
-                      (nlohmann::json{{"normal_hints", root->hints[0]}, {"flashlight_hints", root->hints[1]}, {"specific_hints", 1}}));
+            EXPECT_EQ(heard[0].parameter, (nlohmann::json{{"normal_hints", root->hints[0]},
+                                                          {"flashlight_hints", root->hints[1]},
+                                                          {"specific_hints", 1}}));
             EXPECT_FLOAT_EQ(clip._hint->x, clip.item(unsigned(c.marker_at))->x);
             EXPECT_FLOAT_EQ(clip._hint->y, clip.item(unsigned(c.marker_at))->y);
         }

@@ -23,8 +23,8 @@ struct mode_case {
 // The root opens the score popup from its first visit of level1's screen on, as every game
 // starts there; so the night round of level1 comes first.
 const mode_case MODES[] = {
-    {7, "level1", "night", true},        {9, "level6", "normal", true},         {2, "level2", "silhouette", true},
-    {4, "level4", "sameitems", false},   {5, "level5", "splititems", false},
+    {7, "level1", "night", true},      {9, "level6", "normal", true},      {2, "level2", "silhouette", true},
+    {4, "level4", "sameitems", false}, {5, "level5", "splititems", false},
 };
 
 const std::array<bool, 10>& found_of(const game::hidden_object_scene& s, const std::string& module) {
@@ -107,9 +107,9 @@ TEST_F(SceneTest, AFinishedRoundTakesNoClicksUntilTheNextRound) {
     const unsigned counter = s.normal_items_counter;
 
     auto& bar = *root->gui_bottom;
-    for (engine::Node* hint : {static_cast<engine::Node*>(bar.mc_hint_normal.get()),
-                               static_cast<engine::Node*>(bar.mc_hint_flashlight.get()),
-                               static_cast<engine::Node*>(bar.buy_normal.get())})
+    for (engine::Node* hint :
+         {static_cast<engine::Node*>(bar.mc_hint_normal.get()),
+          static_cast<engine::Node*>(bar.mc_hint_flashlight.get()), static_cast<engine::Node*>(bar.buy_normal.get())})
         click_at(centre_of(*hint));
     click_at({437, 250});  // the picture, where a miss would count
     click_at({437, 250});

@@ -24,10 +24,10 @@ struct round_case {
 };
 
 const round_case ROUNDS[] = {
-    {1, "level1", "normal", "popup1"},      {2, "level2", "silhouette", "popup1"}, {3, "level3", "normal", "popup1"},
-    {4, "level4", "sameitems", "popup1"},   {5, "level5", "splititems", "popup1"}, {6, "level2", "normal", "popup2"},
-    {7, "level1", "night", "popup2"},       {8, "level3", "sameitems", nullptr},   {9, "level6", "normal", "popup1"},
-    {10, "level4", "splititems", nullptr},  {11, "level5", "silhouette", nullptr}, {12, "level6", "night", nullptr},
+    {1, "level1", "normal", "popup1"},     {2, "level2", "silhouette", "popup1"}, {3, "level3", "normal", "popup1"},
+    {4, "level4", "sameitems", "popup1"},  {5, "level5", "splititems", "popup1"}, {6, "level2", "normal", "popup2"},
+    {7, "level1", "night", "popup2"},      {8, "level3", "sameitems", nullptr},   {9, "level6", "normal", "popup1"},
+    {10, "level4", "splititems", nullptr}, {11, "level5", "silhouette", nullptr}, {12, "level6", "night", nullptr},
 };
 
 TEST_F(SceneTest, EveryRoundShowsItsOwnLayerAndPopup) {
@@ -40,7 +40,8 @@ TEST_F(SceneTest, EveryRoundShowsItsOwnLayerAndPopup) {
         EXPECT_EQ(s.name, c.scene);
         EXPECT_EQ(s.current_module, c.module);
         EXPECT_TRUE(s.errors.empty()) << s.errors.front();
-        for (const char* m : MODULES) EXPECT_FLOAT_EQ(s.module_clip(m)->x, std::string(m) == c.module ? 0.f : 5000.f) << m;
+        for (const char* m : MODULES)
+            EXPECT_FLOAT_EQ(s.module_clip(m)->x, std::string(m) == c.module ? 0.f : 5000.f) << m;
         EXPECT_EQ(count(ScreenEvent::UPDATE_HINTS), 1u);
         run_ms(1100);
         for (auto* p : {s.popup1.get(), s.popup2.get()}) {
@@ -60,7 +61,8 @@ TEST_F(SceneTest, EveryRoundShowsItsOwnLayerAndPopup) {
             click_node(*popup.btn_continue);
             run_ms(1100);
             EXPECT_TRUE(s.round_running());
-            EXPECT_EQ(count(ScreenEvent::START_LEVEL_TIMER), c.round == 1 ? 0u : 1u) << "round 1 waits for the walkthrough";
+            EXPECT_EQ(count(ScreenEvent::START_LEVEL_TIMER), c.round == 1 ? 0u : 1u)
+                << "round 1 waits for the walkthrough";
         }
         leave();
     }
@@ -333,7 +335,8 @@ TEST_F(SceneTest, MissingArtIsReportedByNameOnTheScene) {
         {"scene entry", [](scenetest::json& d) { d.erase("level4"); }, 4, "level4: no entry in"},
         {"round", [](scenetest::json& d) { d["level6"]["rounds"].erase("12"); }, 12, "level6 round 12: not in"},
         {"items", [](scenetest::json& d) { d["level3"]["rounds"]["3"]["items"].erase(9); }, 3, "9 items instead of 10"},
-        {"night picture", [](scenetest::json& d) { d["level1"]["night"] = "dark_attic"; }, 7, "missing picture dark_attic"},
+        {"night picture", [](scenetest::json& d) { d["level1"]["night"] = "dark_attic"; }, 7,
+         "missing picture dark_attic"},
     };
     reach_title();
     for (const auto& c : cases) {
@@ -347,8 +350,10 @@ TEST_F(SceneTest, MissingArtIsReportedByNameOnTheScene) {
         EXPECT_TRUE(s.scene_errors->shown_in_tree());
         // The scene still runs what it has.
         run_ms(1100);
-        if (s.popup1->scale_x > 0.5f) click_node(*s.popup1->btn_continue);
-        else if (s.popup2->scale_x > 0.5f) click_node(*s.popup2->btn_continue);
+        if (s.popup1->scale_x > 0.5f)
+            click_node(*s.popup1->btn_continue);
+        else if (s.popup2->scale_x > 0.5f)
+            click_node(*s.popup2->btn_continue);
         run_ms(1100);
         for (float x = 40; x < 874; x += 90) click_at({x, 200});
         leave();

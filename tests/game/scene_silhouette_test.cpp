@@ -63,7 +63,8 @@ TEST_F(ScenePixelTest, SilhouetteEntriesAreFlatColourAndKeepTheirShape) {
         }
         // The reserve was tinted with the others, before it came into view.
         for (unsigned k = 6; k < 10; ++k) EXPECT_EQ(clip.inv(k)->picture->name.rfind("silhouette_", 0), 0u) << k;
-        EXPECT_EQ(clip.inv(5)->color.is_identity(), true) << "the node's own transform, and so its fading, is untouched";
+        EXPECT_EQ(clip.inv(5)->color.is_identity(), true)
+            << "the node's own transform, and so its fading, is untouched";
         leave();
     }
 }

@@ -25,10 +25,10 @@ namespace scenetest {
 using nlohmann::json;
 
 // Pictures of the baked shell art standing in for items: soft-edged, opaque in the middle.
-inline const char* const ITEM_PICTURES[10] = {"mood_happy", "mood_proud",   "mood_sad",        "lock_badge",
+inline const char* const ITEM_PICTURES[10] = {"mood_happy",     "mood_proud",   "mood_sad",      "lock_badge",
                                               "mark_completed", "hud_icon_key", "hud_icon_star", "block_hourglass",
                                               "level_stop",     "restart_icon"};
-inline const char* const INV_PICTURES[10] = {"hud_icon_money", "hud_icon_rank", "hud_icon_star", "hud_icon_timer",
+inline const char* const INV_PICTURES[10] = {"hud_icon_money", "hud_icon_rank", "hud_icon_star",  "hud_icon_timer",
                                              "hud_icon_key",   "lock_badge",    "mark_completed", "restart_icon",
                                              "star_on",        "mood_happy"};
 
@@ -41,7 +41,8 @@ inline json fixture_scenes() {
     for (const char* name : {"level1", "level2", "level3", "level4", "level5", "level6"}) {
         const game::scene_rounds& t = *game::scene_table(name);
         json scene = {{"title", std::string("Scene ") + name}, {"backdrop", "bg_title"}, {"night", "bg_more_games"}};
-        for (auto [round, module] : {std::pair{t.first_round, t.first_module}, std::pair{t.second_round, t.second_module}}) {
+        for (auto [round, module] :
+             {std::pair{t.first_round, t.first_module}, std::pair{t.second_round, t.second_module}}) {
             json items = json::array();
             for (unsigned k = 0; k < 10; ++k) {
                 const bool same = std::string(module) == "sameitems";
@@ -49,7 +50,10 @@ inline json fixture_scenes() {
                 items.push_back({{"label", "thing " + std::to_string(k)},
                                  {"picture", ITEM_PICTURES[k]},
                                  {"inv", INV_PICTURES[same ? k % 5 : k]},
-                                 {"x", p.x}, {"y", p.y}, {"w", 60}, {"h", 60}});
+                                 {"x", p.x},
+                                 {"y", p.y},
+                                 {"w", 60},
+                                 {"h", 60}});
             }
             scene["rounds"][std::to_string(round)] = {{"module", module}, {"items", items}};
         }
@@ -135,8 +139,10 @@ protected:
     game::hidden_object_scene& play(unsigned round) {
         auto& s = enter(round);
         run_ms(1100);
-        if (s.popup1->scale_x > 0.5f) click_node(*s.popup1->btn_continue);
-        else if (s.popup2->scale_x > 0.5f) click_node(*s.popup2->btn_continue);
+        if (s.popup1->scale_x > 0.5f)
+            click_node(*s.popup1->btn_continue);
+        else if (s.popup2->scale_x > 0.5f)
+            click_node(*s.popup2->btn_continue);
         run_ms(1100);
         return s;
     }

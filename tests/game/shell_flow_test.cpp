@@ -57,7 +57,8 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
         if (name != "sounds" && name != lost_atlas) fs::create_symlink(e.path(), dir / name);
     }
     for (auto& e : fs::directory_iterator(from / "sounds"))
-        if (e.path().filename() != "sound_button.wav") fs::create_symlink(e.path(), dir / "sounds" / e.path().filename());
+        if (e.path().filename() != "sound_button.wav")
+            fs::create_symlink(e.path(), dir / "sounds" / e.path().filename());
     std::string error;
     ASSERT_TRUE(rt->assets.open(dir.string(), pf.get(), error)) << error;
 
@@ -178,8 +179,10 @@ TEST_F(ShellTest, OkOrReturnGreetsThePlayerByTheNameAsTyped) {
         SetUp();
         reach_name_popup();
         type_name(c.typed);
-        if (std::string(c.how) == "click") click("popup_name.btn_okay");
-        else rt->stage.key_down("Return");
+        if (std::string(c.how) == "click")
+            click("popup_name.btn_okay");
+        else
+            rt->stage.key_down("Return");
         run_ms(1200);
         EXPECT_EQ(root->user_name, c.typed);
         EXPECT_EQ(root->popup_intro->txt->text(), "Hello " + c.typed + ", " + root->intro_text);
@@ -361,7 +364,9 @@ TEST(SettingOverrides, NamesAndValuesAreChecked) {
 }
 
 TEST_F(ShellTest, OverridesReplaceTheLoadersAndTheTitlesSettings) {
-    start({{"silhouette_mode_color", "0x00FF00"}, {"music_volume", "0.5"}, {"game_name", "Test"},
+    start({{"silhouette_mode_color", "0x00FF00"},
+           {"music_volume", "0.5"},
+           {"game_name", "Test"},
            {"intro_text", "be brave."}});
     EXPECT_EQ(root->silhouette_mode_color, 0x00FF00u);
     EXPECT_EQ(root->music_volume, "0.5");

@@ -4,12 +4,11 @@
 
 #include "game/root/game_table.h"
 #include "game/scenes/level_score_popup.h"
+#include "game/scenes/too_fast_block.h"
+#include "game/shell/opener_targets.h"
 #include "game/ui/effect_clip.h"
 #include "game/ui/guide_character.h"
 #include "game/ui/notification_strip.h"
-#include "game/shell/opener_targets.h"
-#include "game/scenes/too_fast_block.h"
-#include "game/root/game_table.h"
 #include "shell_test_support.h"
 
 namespace shelltest {
@@ -195,7 +194,7 @@ TEST_F(ShellTest, NotificationsAreHeardOnlyOnceTheMapWasEntered) {
 TEST_F(ShellTest, TheGuideComesAndGoesByItsEntrance) {
     struct Case {
         const char* type;
-        float start_x;      // where cha is as it begins to come in
+        float start_x;  // where cha is as it begins to come in
         double out_seconds;
     };
     for (const Case& c : {Case{"center", 0, 1}, Case{"left", -500, 2}}) {

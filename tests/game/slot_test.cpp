@@ -22,11 +22,10 @@ struct draw_case {
 
 // k is the drawn step; the strip stops at 2359.55 + 180 k.
 const draw_case DRAWS[] = {
-    {0, 13, 8, "$800", 800, -1},        {1, 14, 7, "$700", 700, -1},
-    {2, 15, 6, "Special item Hint", 0, 2}, {3, 16, 5, "$500", 500, -1},
-    {4, 17, 4, "$400", 400, -1},        {5, 18, 3, "Normal Hint", 0, 0},
-    {6, 19, 2, "$200", 200, -1},        {7, 20, 1, "$100", 100, -1},
-    {8, 21, 0, "Flashlight Hint", 0, 1}, {9, 12, 9, "$1000", 1000, -1},
+    {0, 13, 8, "$800", 800, -1},   {1, 14, 7, "$700", 700, -1}, {2, 15, 6, "Special item Hint", 0, 2},
+    {3, 16, 5, "$500", 500, -1},   {4, 17, 4, "$400", 400, -1}, {5, 18, 3, "Normal Hint", 0, 0},
+    {6, 19, 2, "$200", 200, -1},   {7, 20, 1, "$100", 100, -1}, {8, 21, 0, "Flashlight Hint", 0, 1},
+    {9, 12, 9, "$1000", 1000, -1},
 };
 
 TEST(SlotPrizes, TheCellIsReadFromTheFinalYAndCountsRoundEveryTenCells) {

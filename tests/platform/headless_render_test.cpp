@@ -61,8 +61,8 @@ Image draw_scene(Platform& p) {
     Renderer& r = p.renderer();
     const Color red = Color::rgb(0xff0000), white{};
     TextureId white_tex = r.create_texture(solid_image(1, 1, {white}));
-    TextureId quads = r.create_texture(solid_image(
-        2, 2, {Color::rgb(0xff0000), Color::rgb(0x00ff00), Color::rgb(0x0000ff), Color::rgb(0xffffff)}));
+    TextureId quads = r.create_texture(
+        solid_image(2, 2, {Color::rgb(0xff0000), Color::rgb(0x00ff00), Color::rgb(0x0000ff), Color::rgb(0xffffff)}));
     TextureId half = r.create_texture(solid_image(2, 1, {Color::rgb(0xff00ff), Color{0, 0, 0, 0}}));
     // An atlas 22 texels wide: texel 12 red, 13 on green. 13/22 is one of the fractions that a
     // float times 22 puts just under 13.
@@ -92,8 +92,8 @@ Image draw_scene(Platform& p) {
          Color::rgb(0xffcc00));
     {
         const float u0 = 13.0f / 22.0f;
-        Vertex v[4] = {{450, 100, white, u0, 0}, {459, 100, white, 1, 0}, {459, 120, white, 1, 1},
-                       {450, 120, white, u0, 1}};
+        Vertex v[4] = {
+            {450, 100, white, u0, 0}, {459, 100, white, 1, 0}, {459, 120, white, 1, 1}, {450, 120, white, u0, 1}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         r.draw_triangles(atlas, v, 4, idx, 6, BlendMode::Normal);
     }
@@ -113,8 +113,7 @@ void expect_near(const Image& f, int x, int y, Color want, const char* what) {
     ASSERT_TRUE(x >= 0 && y >= 0 && x < f.width && y < f.height) << what;
     const uint8_t* p = f.pixel(x, y);
     const int got[3] = {p[0], p[1], p[2]}, exp[3] = {want.r, want.g, want.b};
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(got[c], exp[c], 2) << what << " at " << x << "," << y << " channel " << c;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], exp[c], 2) << what << " at " << x << "," << y << " channel " << c;
 }
 
 TEST(HeadlessPlatform, SameSceneGivesSameBytesOnFreshPlatforms) {
@@ -292,8 +291,8 @@ TEST(HeadlessPlatform, SoundsPlayFromAnOffsetWithinTheirLength) {
         std::ofstream w(path, std::ios::binary);
         auto u32 = [&](uint32_t v) { w.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](uint16_t v) { w.write(reinterpret_cast<const char*>(&v), 2); };
-        w.write("RIFF", 4), u32(36 + bytes), w.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
-            u32(rate * 2), u16(2), u16(16), w.write("data", 4), u32(bytes);
+        w.write("RIFF", 4), u32(36 + bytes), w.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
+            u16(2), u16(16), w.write("data", 4), u32(bytes);
         for (uint32_t i = 0; i < frames; ++i) u16(uint16_t(int16_t(8000 * std::sin(i * 0.06))));
     }
     AudioDevice& a = p->audio();

@@ -114,13 +114,13 @@ TEST(NullPlatform, TextIsMeasuredByAFixedAdvanceAndWrapsAtSpaces) {
         float chars_wide, lines;
     };
     const Case cases[] = {
-        {"", 0, 0, 1},                       // an empty field still has a line for its caret
+        {"", 0, 0, 1},  // an empty field still has a line for its caret
         {"Hello", 0, 5, 1},
-        {"h\xc3\xa9llo", 0, 5, 1},           // characters, not bytes
-        {"one\ntwo three", 0, 9, 2},         // newlines break even without a width
-        {"one two three", 8, 7, 2},          // "one two" | "three"
-        {"one two three", 13, 13, 1},        // exactly fits
-        {"abcdefghij", 4, 4, 3},             // a word wider than the box is cut
+        {"h\xc3\xa9llo", 0, 5, 1},     // characters, not bytes
+        {"one\ntwo three", 0, 9, 2},   // newlines break even without a width
+        {"one two three", 8, 7, 2},    // "one two" | "three"
+        {"one two three", 13, 13, 1},  // exactly fits
+        {"abcdefghij", 4, 4, 3},       // a word wider than the box is cut
         {"one two\nthree four five", 10, 10, 3},
     };
     for (const Case& c : cases) {

@@ -37,9 +37,9 @@ std::vector<PixelRect> sized(const std::vector<std::pair<int, int>>& wh) {
     for (size_t i = 0; i < sizes.size(); ++i) {
         const Placement& p = places[i];
         if (p.page < 0 || p.x < 0 || p.y < 0 || p.x + sizes[i].w > page_w || p.y + sizes[i].h > page_h)
-            return ::testing::AssertionFailure() << "rectangle " << i << " (" << sizes[i].w << "x" << sizes[i].h
-                                                 << ") at page " << p.page << " " << p.x << "," << p.y
-                                                 << " leaves its page";
+            return ::testing::AssertionFailure()
+                   << "rectangle " << i << " (" << sizes[i].w << "x" << sizes[i].h << ") at page " << p.page << " "
+                   << p.x << "," << p.y << " leaves its page";
         for (size_t j = 0; j < i; ++j) {
             const Placement& q = places[j];
             if (q.page != p.page) continue;
@@ -47,9 +47,9 @@ std::vector<PixelRect> sized(const std::vector<std::pair<int, int>>& wh) {
             int gap_x = std::max(q.x - (p.x + sizes[i].w), p.x - (q.x + sizes[j].w));
             int gap_y = std::max(q.y - (p.y + sizes[i].h), p.y - (q.y + sizes[j].h));
             if (gap_x < pad && gap_y < pad)
-                return ::testing::AssertionFailure() << "rectangles " << j << " and " << i << " on page " << p.page
-                                                     << " are " << gap_x << "," << gap_y << " px apart (pad "
-                                                     << pad << ")";
+                return ::testing::AssertionFailure()
+                       << "rectangles " << j << " and " << i << " on page " << p.page << " are " << gap_x << ","
+                       << gap_y << " px apart (pad " << pad << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -214,8 +214,7 @@ TEST_F(BakerAtlas, ManifestAndPagesHoldThePackedPixels) {
     // A stale page from an earlier bake with more pages must not survive.
     std::ofstream(dir / "atlas_7.png") << "old";
 
-    std::vector<PixelRect> pages =
-        baker::write_atlases(pics, {{"star", {"star_01", "star_02"}}}, dir.string(), 2);
+    std::vector<PixelRect> pages = baker::write_atlases(pics, {{"star", {"star_01", "star_02"}}}, dir.string(), 2);
 
     EXPECT_FALSE(fs::exists(dir / "atlas_7.png"));
     EXPECT_FALSE(fs::exists(dir / "pictures.json.tmp"));
@@ -261,7 +260,8 @@ TEST_F(BakerAtlas, ManifestAndPagesHoldThePackedPixels) {
         ASSERT_LE(p.y + h, pages[size_t(p.page)].h);
         // Corners and the middle are enough: each pixel value is unique to its picture and spot.
         cairo_surface_t* page = atlas[size_t(p.page)].get();
-        for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}})
+        for (auto [x, y] :
+             std::vector<std::pair<int, int>>{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}})
             EXPECT_EQ(pixel(page, p.x + x, p.y + y), pixel(b.surf.get(), x, y)) << x << "," << y;
     }
     EXPECT_TRUE(well_packed(sizes, places, baker::kAtlasPage, baker::kAtlasPage, baker::kAtlasPad));

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
@@ -98,14 +98,16 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
                                      const std::string& out, int threads) {
     std::vector<PixelRect> sizes;
     for (const Baked& b : pics) {
-        sizes.push_back({0, 0, cairo_image_surface_get_width(b.surf.get()), cairo_image_surface_get_height(b.surf.get())});
+        sizes.push_back(
+            {0, 0, cairo_image_surface_get_width(b.surf.get()), cairo_image_surface_get_height(b.surf.get())});
         if (sizes.back().w > kAtlasPage || sizes.back().h > kAtlasPage)
             throw std::runtime_error("picture \"" + b.name + "\" is " + std::to_string(sizes.back().w) + "x" +
                                      std::to_string(sizes.back().h) + " px, larger than an atlas page (" +
                                      std::to_string(kAtlasPage) + "x" + std::to_string(kAtlasPage) + ")");
     }
     std::vector<Placement> places = pack(sizes, kAtlasPage, kAtlasPage, kAtlasPad);
-    if (!check_packing(sizes, places, kAtlasPage, kAtlasPage, kAtlasPad)) throw std::runtime_error("atlas packing overlapped");
+    if (!check_packing(sizes, places, kAtlasPage, kAtlasPage, kAtlasPad))
+        throw std::runtime_error("atlas packing overlapped");
 
     int pages = 0;
     for (const Placement& p : places) pages = std::max(pages, p.page + 1);
@@ -167,10 +169,9 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     for (int p = 0; p < pages; ++p) j["masks"].push_back("atlas_" + std::to_string(p) + ".mask");
     nlohmann::ordered_json pj = nlohmann::ordered_json::object();
     for (size_t i = 0; i < pics.size(); ++i) {
-        pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x},   {"y", places[i].y},
-                            {"w", sizes[i].w},         {"h", sizes[i].h},    {"scale", scale_json(pics[i].scale)},
-                            {"ox", pics[i].ox},        {"oy", pics[i].oy},
-                            {"mask", {mask_offset[i], masks[i].size()}}};
+        pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x}, {"y", places[i].y},
+                            {"w", sizes[i].w},         {"h", sizes[i].h},  {"scale", scale_json(pics[i].scale)},
+                            {"ox", pics[i].ox},        {"oy", pics[i].oy}, {"mask", {mask_offset[i], masks[i].size()}}};
     }
     j["pictures"] = pj;
     nlohmann::ordered_json sj = nlohmann::ordered_json::object();
@@ -199,12 +200,20 @@ void write_preview(const std::vector<Baked>& pics, const std::string& dir) {
     size_t i = 0;
     for (int sheet = 0; i < small.size(); ++sheet) {
         // Lay out first to know the height.
-        struct Spot { const Baked* b; int x, y; };
+        struct Spot {
+            const Baked* b;
+            int x, y;
+        };
         std::vector<Spot> spots;
         int x = gap, y = gap, row_h = 0;
         while (i < small.size()) {
-            int w = cairo_image_surface_get_width(small[i]->surf.get()), h = cairo_image_surface_get_height(small[i]->surf.get());
-            if (x + w + gap > sheet_w) { x = gap; y += row_h + gap; row_h = 0; }
+            int w = cairo_image_surface_get_width(small[i]->surf.get()),
+                h = cairo_image_surface_get_height(small[i]->surf.get());
+            if (x + w + gap > sheet_w) {
+                x = gap;
+                y += row_h + gap;
+                row_h = 0;
+            }
             if (y + h + gap > 2400 && !spots.empty()) break;
             spots.push_back({small[i], x, y});
             x += w + gap;
@@ -228,8 +237,10 @@ void write_preview(const std::vector<Baked>& pics, const std::string& dir) {
             double rx = sp.x + sp.b->ox * sp.b->scale, ry = sp.y + sp.b->oy * sp.b->scale;
             cairo_set_source_rgba(cr, 1, 0, 1, 0.8);
             cairo_set_line_width(cr, 1);
-            cairo_move_to(cr, rx - 5, ry); cairo_line_to(cr, rx + 5, ry);
-            cairo_move_to(cr, rx, ry - 5); cairo_line_to(cr, rx, ry + 5);
+            cairo_move_to(cr, rx - 5, ry);
+            cairo_line_to(cr, rx + 5, ry);
+            cairo_move_to(cr, rx, ry - 5);
+            cairo_line_to(cr, rx, ry + 5);
             cairo_stroke(cr);
         }
         cairo_destroy(cr);

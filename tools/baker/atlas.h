@@ -9,7 +9,7 @@ namespace baker {
 
 struct Baked {
     std::string name;
-    Surface surf;  // cropped pixels
+    Surface surf;           // cropped pixels
     double ox = 0, oy = 0;  // registration point in stage units from the top-left
     double scale = 2;
 };

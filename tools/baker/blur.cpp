@@ -142,8 +142,8 @@ void blur_argb(cairo_surface_t* s, int radius) {
 }
 
 cairo_surface_t* blurred_alpha(cairo_surface_t* s, int radius) {
-    cairo_surface_t* out =
-        cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(s),
+                                                      cairo_image_surface_get_height(s));
     PixelRect r = reach(s, std::max(radius, 0));
     if (r.empty()) return out;
     const int w = r.w, h = r.h;
@@ -157,7 +157,8 @@ cairo_surface_t* blurred_alpha(cairo_surface_t* s, int radius) {
     }
     if (radius > 0) blur_plane<1>(plane, w, h, radius);
     cairo_surface_flush(out);
-    unsigned char* o = cairo_image_surface_get_data(out) + size_t(r.y) * size_t(cairo_image_surface_get_stride(out)) + size_t(r.x);
+    unsigned char* o =
+        cairo_image_surface_get_data(out) + size_t(r.y) * size_t(cairo_image_surface_get_stride(out)) + size_t(r.x);
     const int ostride = cairo_image_surface_get_stride(out);
     p = plane.data();
     for (int y = 0; y < h; ++y) {

@@ -57,8 +57,7 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void star_path(cairo_t* cr, double cx, double cy, int points, double r_out, double r_in, double angle,
-               double round) {
+void star_path(cairo_t* cr, double cx, double cy, int points, double r_out, double r_in, double angle, double round) {
     const int n = points * 2;
     std::vector<std::pair<double, double>> v;
     for (int i = 0; i < n; ++i) {
@@ -80,8 +79,10 @@ void star_path(cairo_t* cr, double cx, double cy, int points, double r_out, doub
         auto prev = v[size_t((i + n - 1) % n)], cur = v[size_t(i)], next = v[size_t((i + 1) % n)];
         double k = (i % 2 == 0) ? round : round * 0.6;
         auto a = lerp(cur, prev, k), b = lerp(cur, next, k);
-        if (i == 0) cairo_move_to(cr, a.first, a.second);
-        else cairo_line_to(cr, a.first, a.second);
+        if (i == 0)
+            cairo_move_to(cr, a.first, a.second);
+        else
+            cairo_line_to(cr, a.first, a.second);
         cairo_curve_to(cr, cur.first, cur.second, cur.first, cur.second, b.first, b.second);
     }
     cairo_close_path(cr);
@@ -89,8 +90,10 @@ void star_path(cairo_t* cr, double cx, double cy, int points, double r_out, doub
 
 void smooth_curve(cairo_t* cr, const std::vector<std::pair<double, double>>& p, bool move_to_first) {
     if (p.size() < 2) return;
-    if (move_to_first) cairo_move_to(cr, p[0].first, p[0].second);
-    else cairo_line_to(cr, p[0].first, p[0].second);
+    if (move_to_first)
+        cairo_move_to(cr, p[0].first, p[0].second);
+    else
+        cairo_line_to(cr, p[0].first, p[0].second);
     for (size_t i = 0; i + 1 < p.size(); ++i) {
         auto p0 = p[i == 0 ? 0 : i - 1], p1 = p[i], p2 = p[i + 1], p3 = p[std::min(i + 2, p.size() - 1)];
         cairo_curve_to(cr, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
@@ -101,8 +104,7 @@ void smooth_curve(cairo_t* cr, const std::vector<std::pair<double, double>>& p, 
 
 void soft_dot(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
     if (r <= 0 || c.a <= 0) return;
-    set_radial(cr, cx, cy, 0, r,
-               {{0, c}, {0.25, c.alpha(0.6)}, {0.55, c.alpha(0.2)}, {1, c.alpha(0)}});
+    set_radial(cr, cx, cy, 0, r, {{0, c}, {0.25, c.alpha(0.6)}, {0.55, c.alpha(0.2)}, {1, c.alpha(0)}});
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_fill(cr);
 }

@@ -84,8 +84,8 @@ void EmojiBook::draw_scaled(cairo_t* cr, const Emoji& e, double k, double ax, do
     cairo_restore(cr);
 }
 
-void EmojiBook::draw_bottom(cairo_t* cr, const std::string& name, double cx, double bottom, double height,
-                            double angle, double alpha) const {
+void EmojiBook::draw_bottom(cairo_t* cr, const std::string& name, double cx, double bottom, double height, double angle,
+                            double alpha) const {
     const Emoji& e = get(name);
     double k = height / e.content.h;
     // The anchor is the content's bottom centre, so move the picture's origin relative to it.
@@ -103,8 +103,7 @@ void EmojiBook::draw_centre(cairo_t* cr, const std::string& name, double cx, dou
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
-    draw_scaled(cr, e, k, -(e.content.x + e.content.w / 2.0) * k, -(e.content.y + e.content.h / 2.0) * k, 0,
-                alpha);
+    draw_scaled(cr, e, k, -(e.content.x + e.content.w / 2.0) * k, -(e.content.y + e.content.h / 2.0) * k, 0, alpha);
     cairo_restore(cr);
 }
 

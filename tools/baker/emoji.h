@@ -9,8 +9,8 @@ namespace baker {
 
 struct Emoji {
     std::string file;
-    Surface surf;        // premultiplied ARGB32, as decoded
-    PixelRect content;   // bounds of its visible pixels
+    Surface surf;       // premultiplied ARGB32, as decoded
+    PixelRect content;  // bounds of its visible pixels
 };
 
 // One Fluent WebP file as a premultiplied ARGB32 surface; throws naming the file.
@@ -25,8 +25,8 @@ public:
 
     // Draws an emoji so that its visible part is `height` units tall with its bottom centre at
     // (cx, bottom), turned by `angle` about that point.
-    void draw_bottom(cairo_t* cr, const std::string& name, double cx, double bottom, double height,
-                     double angle = 0, double alpha = 1) const;
+    void draw_bottom(cairo_t* cr, const std::string& name, double cx, double bottom, double height, double angle = 0,
+                     double alpha = 1) const;
     // The same with the centre of its visible part at (cx, cy) and its larger side `size` units.
     void draw_centre(cairo_t* cr, const std::string& name, double cx, double cy, double size, double angle = 0,
                      double alpha = 1) const;

@@ -195,8 +195,8 @@ void winding_path(const Canvas& cv, const PathPlan& p, const Rgba& near_c, const
         double d = double(i) / n;                 // 0 near, 1 far
         double depth = 1 - std::pow(1 - d, 1.7);  // screen rows crowd together with distance
         double y = p.near_y + (p.far_y - p.near_y) * depth;
-        double x = p.near_x + (p.far_x - p.near_x) * depth +
-                   p.swing * (1 - depth) * std::sin(d * p.turns * 2 * kPi + p.phase);
+        double x =
+            p.near_x + (p.far_x - p.near_x) * depth + p.swing * (1 - depth) * std::sin(d * p.turns * 2 * kPi + p.phase);
         double half = (p.far_w + (p.near_w - p.far_w) * std::pow(1 - depth, 1.4)) / 2;
         left.push_back({x - half, y});
         right.push_back({x + half, y});
@@ -252,8 +252,8 @@ void fireflies(const Canvas& cv, double x, double y, double w, double h, int cou
     }
 }
 
-void bush(cairo_t* cr, double cx, double base, double w, double h, const Rgba& dark, const Rgba& lit,
-          uint64_t seed, bool flowers) {
+void bush(cairo_t* cr, double cx, double base, double w, double h, const Rgba& dark, const Rgba& lit, uint64_t seed,
+          bool flowers) {
     Rng rng(seed);
     // Three rows of leaf clusters, back (dark) to front (lit), each ball shaded from the top-left.
     for (int row = 0; row < 3; ++row) {

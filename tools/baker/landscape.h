@@ -34,7 +34,8 @@ void conifer(cairo_t* cr, double x, double base, double h, const Rgba& c, const 
 void round_tree(cairo_t* cr, double x, double base, double r, const Rgba& c, const Rgba& lit);
 // A fairy-tale castle silhouette standing on `base`, `h` units tall, with lit windows when
 // `windows` has any alpha.
-void castle_silhouette(cairo_t* cr, double cx, double base, double h, const Rgba& c, const Rgba& windows = {0, 0, 0, 0});
+void castle_silhouette(cairo_t* cr, double cx, double base, double h, const Rgba& c,
+                       const Rgba& windows = {0, 0, 0, 0});
 // A winding path on the ground: from the bottom edge (wide) to a far point (narrow). The centre
 // swings side to side less and less with distance; edges are offset sideways, as a flat road
 // seen in perspective, so it never folds over itself.
@@ -47,8 +48,8 @@ void winding_path(const Canvas& cv, const PathPlan& p, const Rgba& near_c, const
 // Fireflies: small glowing dots with halos.
 void fireflies(const Canvas& cv, double x, double y, double w, double h, int count, const Rgba& c, uint64_t seed);
 // A grassy mound with flowers, as foreground framing.
-void bush(cairo_t* cr, double cx, double base, double w, double h, const Rgba& dark, const Rgba& lit,
-          uint64_t seed, bool flowers);
+void bush(cairo_t* cr, double cx, double base, double w, double h, const Rgba& dark, const Rgba& lit, uint64_t seed,
+          bool flowers);
 
 // Tufts of grass and tiny flowers scattered over the ground below a ridge.
 void meadow(cairo_t* cr, const Ridge& r, double x0, double x1, double bottom, int count, const Rgba& dark,

@@ -40,16 +40,22 @@ bool parse(int argc, char** argv, Options& o) {
             dst = argv[++i];
             return true;
         };
-        if (a == "--emoji") { if (!value(o.emoji)) return false; }
-        else if (a == "--manifests") { if (!value(o.manifests)) return false; }
-        else if (a == "--out") { if (!value(o.out)) return false; }
-        else if (a == "--preview") { if (!value(o.preview)) return false; }
-        else if (a == "--times") o.times = true;
+        if (a == "--emoji") {
+            if (!value(o.emoji)) return false;
+        } else if (a == "--manifests") {
+            if (!value(o.manifests)) return false;
+        } else if (a == "--out") {
+            if (!value(o.out)) return false;
+        } else if (a == "--preview") {
+            if (!value(o.preview)) return false;
+        } else if (a == "--times")
+            o.times = true;
         else if (a == "--threads") {
             std::string n;
             if (!value(n)) return false;
             o.threads = std::atoi(n.c_str());
-        } else return false;
+        } else
+            return false;
     }
     return !o.emoji.empty() && !o.manifests.empty() && !o.out.empty();
 }
@@ -133,7 +139,8 @@ int main(int argc, char** argv) {
                         drawn.trim = task.recipe->trim;
                         baked[order[k]] = crop(task.name, std::move(drawn));
                         if (opt.times) {
-                            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                                            .count();
                             std::lock_guard<std::mutex> lock(m);
                             std::fprintf(stderr, "%8.0f ms  %s\n", ms, task.name.c_str());
                         }

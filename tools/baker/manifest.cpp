@@ -6,7 +6,9 @@
 namespace baker {
 
 namespace {
-std::runtime_error err(const std::string& where, const std::string& what) { return std::runtime_error(where + ": " + what); }
+std::runtime_error err(const std::string& where, const std::string& what) {
+    return std::runtime_error(where + ": " + what);
+}
 }  // namespace
 
 Rgba Palette::operator()(const std::string& name) const {
@@ -58,10 +60,14 @@ Recipe read_recipe(const std::string& path, const std::string& name, const nlohm
     s.h = v["size"][1].get<double>();
     if (s.w <= 0 || s.h <= 0 || s.w > 2000 || s.h > 2000) throw err(path, what + " has a bad size");
     std::string o = v.value("origin", std::string("c"));
-    if (o == "c") s.origin = Origin::Centre;
-    else if (o == "tl") s.origin = Origin::TopLeft;
-    else if (o == "tc") s.origin = Origin::TopCentre;
-    else throw err(path, what + " has origin \"" + o + "\" (want c, tl or tc)");
+    if (o == "c")
+        s.origin = Origin::Centre;
+    else if (o == "tl")
+        s.origin = Origin::TopLeft;
+    else if (o == "tc")
+        s.origin = Origin::TopCentre;
+    else
+        throw err(path, what + " has origin \"" + o + "\" (want c, tl or tc)");
     if (v.contains("scale")) {
         if (!v["scale"].is_number_integer() || v["scale"].get<int>() < 1 || v["scale"].get<int>() > 4)
             throw err(path, what + " wants an integer \"scale\" from 1 to 4");

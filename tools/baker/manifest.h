@@ -28,7 +28,7 @@ struct Recipe {
     double w = 0, h = 0;
     Origin origin = Origin::Centre;
     int scale = 2;
-    int frames = 0;  // 0 for a single picture, else the length of a sequence
+    int frames = 0;    // 0 for a single picture, else the length of a sequence
     bool trim = true;  // crop to the visible pixels
     nlohmann::json params;
     const Palette* palette = nullptr;

@@ -32,7 +32,8 @@ Points blob(double cx, double cy, double rx, double ry, double wobble, uint64_t 
     Points pts;
     for (int i = 0; i < n; ++i) {
         double a = 2 * kPi * i / n;
-        double k = 1 + wobble * (0.55 * std::sin(2 * a + p1) + 0.35 * std::sin(3 * a + p2) + 0.2 * std::sin(5 * a + p3));
+        double k =
+            1 + wobble * (0.55 * std::sin(2 * a + p1) + 0.35 * std::sin(3 * a + p2) + 0.2 * std::sin(5 * a + p3));
         pts.push_back({cx + rx * k * std::cos(a), cy + ry * k * std::sin(a)});
     }
     return pts;
@@ -44,9 +45,12 @@ void ribbon_label(const Canvas& cv, double cx, double cy, double w, double h, co
     const double band_h = h * 0.78, tail_w = h * 0.8, drop = h * 0.22, arch = h * 0.12;
     const double bx0 = x0 + tail_w * 0.62, bx1 = x0 + w - tail_w * 0.62;
     auto edge = [&](cairo_t* cr, double y, bool move) {
-        if (move) cairo_move_to(cr, bx0, y + arch);
-        else cairo_line_to(cr, bx0, y + arch);
-        cairo_curve_to(cr, bx0 + (bx1 - bx0) * 0.33, y - arch * 0.4, bx0 + (bx1 - bx0) * 0.67, y - arch * 0.4, bx1, y + arch);
+        if (move)
+            cairo_move_to(cr, bx0, y + arch);
+        else
+            cairo_line_to(cr, bx0, y + arch);
+        cairo_curve_to(cr, bx0 + (bx1 - bx0) * 0.33, y - arch * 0.4, bx0 + (bx1 - bx0) * 0.67, y - arch * 0.4, bx1,
+                       y + arch);
     };
     auto band = [&](cairo_t* cr) {
         edge(cr, y0, true);
@@ -158,17 +162,18 @@ void medallion(const Canvas& cv, double cx, double cy, double r, double face_r, 
         cv,
         [&](cairo_t* cr) {
             cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-            set_linear(cr, cx - r, cy - r, cx + r * 0.6, cy + r,
-                       {{0, c.rim_light}, {0.45, c.rim}, {1, c.rim_dark}});
+            set_linear(cr, cx - r, cy - r, cx + r * 0.6, cy + r, {{0, c.rim_light}, {0.45, c.rim}, {1, c.rim_dark}});
             cairo_fill(cr);
             // A lit bevel on the upper rim and a darker one below.
             cairo_arc(cr, cx, cy, r - 1.4, 0, 2 * kPi);
             cairo_set_line_width(cr, 1.6);
-            set_linear(cr, 0, cy - r, 0, cy + r, {{0, kWhite.alpha(0.85)}, {0.5, kWhite.alpha(0.1)}, {1, kWhite.alpha(0)}});
+            set_linear(cr, 0, cy - r, 0, cy + r,
+                       {{0, kWhite.alpha(0.85)}, {0.5, kWhite.alpha(0.1)}, {1, kWhite.alpha(0)}});
             cairo_stroke(cr);
             const double groove = face_r + (r - face_r) * 0.5;
             for (int i = 0; i < studs; ++i) {
-                double a = -kPi / 2 + 2 * kPi * i / studs, sx = cx + std::cos(a) * groove, sy = cy + std::sin(a) * groove;
+                double a = -kPi / 2 + 2 * kPi * i / studs, sx = cx + std::cos(a) * groove,
+                       sy = cy + std::sin(a) * groove;
                 double sr = (r - face_r) * 0.17;
                 cairo_arc(cr, sx, sy + 0.4, sr, 0, 2 * kPi);
                 set_colour(cr, c.rim_dark.darker(0.3).alpha(0.6));
@@ -192,8 +197,9 @@ void medallion(const Canvas& cv, double cx, double cy, double r, double face_r, 
             cairo_stroke(cr);
         },
         0, r * 0.09, r * 0.11, kShadow.alpha(0.5));
-    inner_shadow(cv, [&](cairo_t* cr) { cairo_arc(cr, cx, cy, face_r, 0, 2 * kPi); }, 0, face_r * 0.06,
-                 face_r * 0.08, c.rim_dark.darker(0.4).alpha(0.55));
+    inner_shadow(
+        cv, [&](cairo_t* cr) { cairo_arc(cr, cx, cy, face_r, 0, 2 * kPi); }, 0, face_r * 0.06, face_r * 0.08,
+        c.rim_dark.darker(0.4).alpha(0.55));
     cairo_t* cr = cv.cr();
     // Gloss over the upper face.
     cairo_save(cr);
@@ -283,7 +289,8 @@ void windmill(const Canvas& cv, double x, double base, double s) {
     cairo_stroke(cr);
     // Cap, door and a lit window.
     cairo_move_to(cr, x - tt / 2 - s * 0.05, base - th);
-    cairo_curve_to(cr, x - tt / 2, base - th - s * 0.16, x + tt / 2, base - th - s * 0.16, x + tt / 2 + s * 0.05, base - th);
+    cairo_curve_to(cr, x - tt / 2, base - th - s * 0.16, x + tt / 2, base - th - s * 0.16, x + tt / 2 + s * 0.05,
+                   base - th);
     cairo_close_path(cr);
     set_linear(cr, x - tt, 0, x + tt, 0, {{0, rgb(0xe87a4a)}, {1, rgb(0x9a3a1e)}});
     cairo_fill_preserve(cr);
@@ -373,7 +380,8 @@ void lighthouse(const Canvas& cv, double x, double base, double s) {
     set_radial(cr, x, lamp_y, 0, tw * 0.6, {{0, rgb(0xffffff)}, {0.5, rgb(0xfff0a0)}, {1, rgb(0xffb840)}});
     cairo_fill(cr);
     cairo_move_to(cr, x - tw * 0.5, lamp_y - s * 0.07);
-    cairo_curve_to(cr, x - tw * 0.45, lamp_y - s * 0.2, x + tw * 0.45, lamp_y - s * 0.2, x + tw * 0.5, lamp_y - s * 0.07);
+    cairo_curve_to(cr, x - tw * 0.45, lamp_y - s * 0.2, x + tw * 0.45, lamp_y - s * 0.2, x + tw * 0.5,
+                   lamp_y - s * 0.07);
     cairo_close_path(cr);
     set_linear(cr, x - tw / 2, 0, x + tw / 2, 0, {{0, rgb(0xf0605a)}, {1, rgb(0x8a1e24)}});
     cairo_fill(cr);

@@ -203,8 +203,9 @@ Art calm_twilight(const Job& job) {
     cairo_t* cr = cv.cr();
     const double w = s.w, h = s.h;
     cairo_rectangle(cr, 0, 0, w, h);
-    set_linear(cr, 0, 0, 0, h,
-               {{0, rgb(0x23305e)}, {0.4, rgb(0x4a4a8a)}, {0.68, rgb(0x9a6fa6)}, {0.85, rgb(0xe6a0a0)}, {1, rgb(0xf6c09a)}});
+    set_linear(
+        cr, 0, 0, 0, h,
+        {{0, rgb(0x23305e)}, {0.4, rgb(0x4a4a8a)}, {0.68, rgb(0x9a6fa6)}, {0.85, rgb(0xe6a0a0)}, {1, rgb(0xf6c09a)}});
     cairo_fill(cr);
     starfield(cr, 0, 0, w, h * 0.6, 160, 61, h * 0.55);
     // A big soft moon with its halo.
@@ -218,7 +219,8 @@ Art calm_twilight(const Job& job) {
         set_colour(cr, rgb(0xd8ccb4, 0.5));
         cairo_fill(cr);
     }
-    bokeh(cv, 0, h * 0.2, w, h * 0.6, 24, {rgb(0x9ae6e0, 0.22), rgb(0xc8b0ff, 0.25), rgb(0xffd0a0, 0.2)}, 10, 30, 62, 3);
+    bokeh(cv, 0, h * 0.2, w, h * 0.6, 24, {rgb(0x9ae6e0, 0.22), rgb(0xc8b0ff, 0.25), rgb(0xffd0a0, 0.2)}, 10, 30, 62,
+          3);
     Ridge far{h * 0.7, 16, 340, 63};
     hill_layer(cv, far, h, rgb(0x7a6aa6), rgb(0x9a82b0), rgb(0xffd0c0, 0.45), 3);
     cairo_rectangle(cr, 0, h * 0.62, w, h * 0.2);
@@ -243,8 +245,9 @@ Art calm_sunrise(const Job& job) {
     set_linear(cr, 0, 0, 0, h * 0.7,
                {{0, rgb(0x7fb6d6)}, {0.35, rgb(0xc8d6c8)}, {0.65, rgb(0xffe0a8)}, {1, rgb(0xffc880)}});
     cairo_fill(cr);
-    set_radial(cr, sx, sy, 0, w * 0.6,
-               {{0, rgb(0xfffbe8, 0.95)}, {0.15, rgb(0xffeab0, 0.7)}, {0.5, rgb(0xffc880, 0.2)}, {1, rgb(0xffc880, 0)}});
+    set_radial(
+        cr, sx, sy, 0, w * 0.6,
+        {{0, rgb(0xfffbe8, 0.95)}, {0.15, rgb(0xffeab0, 0.7)}, {0.5, rgb(0xffc880, 0.2)}, {1, rgb(0xffc880, 0)}});
     cairo_paint(cr);
     sun_rays(cv, sx, sy, 12, w * 0.8, rgb(0xfff6d8, 0.12), 0.05, 71);
     cloud(cv, w * 0.72, h * 0.18, 240, 40, rgb(0xfffaf0, 0.9), rgb(0xf0c8b0, 0.85), 72);
@@ -272,8 +275,10 @@ Art calm_sunrise(const Job& job) {
     hill_layer(cv, mid, h, rgb(0x9cc48a), rgb(0x78a870), rgb(0xfff6b0, 0.8), 4);
     for (int i = 0; i < 10; ++i) {
         double x = rng.range(0, w), base = mid.y(x) + 5;
-        if (i % 3 == 0) conifer(cr, x, base, rng.range(18, 30), rgb(0x5a8a62), rgb(0xa8c88a));
-        else round_tree(cr, x, base, rng.range(7, 11), rgb(0x6a9a60), rgb(0xc8e08a));
+        if (i % 3 == 0)
+            conifer(cr, x, base, rng.range(18, 30), rgb(0x5a8a62), rgb(0xa8c88a));
+        else
+            round_tree(cr, x, base, rng.range(7, 11), rgb(0x6a9a60), rgb(0xc8e08a));
     }
     Ridge near{h * 0.88, 18, 400, 78};
     hill_layer(cv, near, h, rgb(0x80b860), rgb(0x4a8a48), rgb(0xfff6b0, 0.85), 5);

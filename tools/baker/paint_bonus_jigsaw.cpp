@@ -24,8 +24,10 @@ void hot_air_balloon(cairo_t* cr, double cx, double cy, double r, const Rgba& a,
         const int n = 40;
         for (int k = 0; k <= n; ++k) {
             double y = cy - r + (neck - (cy - r)) * k / n;
-            if (k == 0) cairo_move_to(cr, cx, y);
-            else cairo_line_to(cr, cx + half(y), y);
+            if (k == 0)
+                cairo_move_to(cr, cx, y);
+            else
+                cairo_line_to(cr, cx + half(y), y);
         }
         for (int k = n; k >= 0; --k) {
             double y = cy - r + (neck - (cy - r)) * k / n;
@@ -56,8 +58,10 @@ void hot_air_balloon(cairo_t* cr, double cx, double cy, double r, const Rgba& a,
         for (int k = 0; k <= n; ++k) {
             double y = cy - r + (neck + 2 - (cy - r)) * k / n;
             double x = cx + std::sin(f0 * kPi / 2) * half(y);
-            if (k == 0) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (k == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         for (int k = n; k >= 0; --k) {
             double y = cy - r + (neck + 2 - (cy - r)) * k / n;
@@ -71,8 +75,9 @@ void hot_air_balloon(cairo_t* cr, double cx, double cy, double r, const Rgba& a,
     cairo_rectangle(cr, cx - r, cy + r * 0.28, 2 * r, r * 0.16);
     set_colour(cr, rgb(0xffe9a0, 0.85));
     cairo_fill(cr);
-    set_radial2(cr, cx - r * 0.35, cy - r * 0.45, r * 0.05, cx, cy + r * 0.2, r * 1.5,
-                {{0, kWhite.alpha(0.55)}, {0.35, kWhite.alpha(0.08)}, {0.75, rgb(0x2a1040, 0.1)}, {1, rgb(0x2a1040, 0.45)}});
+    set_radial2(
+        cr, cx - r * 0.35, cy - r * 0.45, r * 0.05, cx, cy + r * 0.2, r * 1.5,
+        {{0, kWhite.alpha(0.55)}, {0.35, kWhite.alpha(0.08)}, {0.75, rgb(0x2a1040, 0.1)}, {1, rgb(0x2a1040, 0.45)}});
     cairo_paint(cr);
     cairo_restore(cr);
 }
@@ -99,12 +104,14 @@ void village_scene(const Canvas& cv, const EmojiBook& em) {
 
     // The sky, deep violet down to gold at the hills.
     cairo_rectangle(cr, 0, 0, w, kHorizon + 20);
-    set_linear(cr, 0, 0, 0, kHorizon,
-               {{0, rgb(0x2e2466)}, {0.3, rgb(0x7a3f8e)}, {0.58, rgb(0xe0667a)}, {0.8, rgb(0xff9a5a)}, {1, rgb(0xffd27a)}});
+    set_linear(
+        cr, 0, 0, 0, kHorizon,
+        {{0, rgb(0x2e2466)}, {0.3, rgb(0x7a3f8e)}, {0.58, rgb(0xe0667a)}, {0.8, rgb(0xff9a5a)}, {1, rgb(0xffd27a)}});
     cairo_fill(cr);
     starfield(cr, 0, 0, w, 70, 40, 301, 70);
-    set_radial(cr, sun_x, sun_y, 0, 260,
-               {{0, rgb(0xfff4c8, 0.95)}, {0.12, rgb(0xffd890, 0.6)}, {0.45, rgb(0xff9a6a, 0.18)}, {1, rgb(0xff9a6a, 0)}});
+    set_radial(
+        cr, sun_x, sun_y, 0, 260,
+        {{0, rgb(0xfff4c8, 0.95)}, {0.12, rgb(0xffd890, 0.6)}, {0.45, rgb(0xff9a6a, 0.18)}, {1, rgb(0xff9a6a, 0)}});
     cairo_rectangle(cr, 0, 0, w, kHorizon + 20);
     cairo_fill(cr);
     sun_rays(cv, sun_x, sun_y, 14, 300, rgb(0xfff0c0, 0.1), 0.05, 302);
@@ -302,7 +309,8 @@ Art jigsaw_table(const Job& job) {
     }
     apply_grain(cv.surface(), 0.1, 6, 402);
     // The lamp's pool of warm light over the middle.
-    set_radial(cr, w * 0.5, h * 0.46, 0, w * 0.62, {{0, rgb(0xffe6b0, 0.3)}, {0.6, rgb(0xffd090, 0.08)}, {1, rgb(0xffd090, 0)}});
+    set_radial(cr, w * 0.5, h * 0.46, 0, w * 0.62,
+               {{0, rgb(0xffe6b0, 0.3)}, {0.6, rgb(0xffd090, 0.08)}, {1, rgb(0xffd090, 0)}});
     cairo_paint(cr);
 
     // The box lid on the left, showing the picture to make.

@@ -32,18 +32,26 @@ enum Side { N, E, S, W };
 Pt edge_mid(int row, int col, Side s) {
     const double x0 = col * kTile, y0 = row * kTile, h = kTile / 2;
     switch (s) {
-    case N: return {x0 + h, y0};
-    case E: return {x0 + kTile, y0 + h};
-    case S: return {x0 + h, y0 + kTile};
-    default: return {x0, y0 + h};
+        case N:
+            return {x0 + h, y0};
+        case E:
+            return {x0 + kTile, y0 + h};
+        case S:
+            return {x0 + h, y0 + kTile};
+        default:
+            return {x0, y0 + h};
     }
 }
 Pt inward(Side s, double d) {
     switch (s) {
-    case N: return {0, d};
-    case E: return {-d, 0};
-    case S: return {0, -d};
-    default: return {d, 0};
+        case N:
+            return {0, d};
+        case E:
+            return {-d, 0};
+        case S:
+            return {0, -d};
+        default:
+            return {d, 0};
     }
 }
 
@@ -66,17 +74,17 @@ Leg edge_to_edge(int row, int col, Side s1, Side s2) {
 // The volcano (top right) and the skull (bottom left) are dead ends.
 std::vector<Leg> trail() {
     std::vector<Leg> legs;
-    legs.push_back(edge_to_edge(0, 0, S, E));                                      // 1: a bend
-    legs.push_back(edge_to_edge(0, 1, W, E));                                      // 2: a fork...
-    legs.push_back(from_edge(0, 1, S, {195, 66}, {195, 86}));                     //    ...south
-    legs.push_back(from_edge(0, 2, W, {318, 80}, {296, 80}));                      // 3: to the volcano
-    legs.push_back(from_edge(1, 0, N, {84, 212}, {70, 196}));                      // 4: down to the jetty
-    legs.push_back(edge_to_edge(1, 1, N, S));                                      // 5: a fork...
-    legs.push_back(from_edge(1, 1, E, {196, 195}, {222, 200}));                    //    ...east
-    legs.push_back(edge_to_edge(1, 2, W, S));                                      // 6: a bend
-    legs.push_back(from_edge(2, 0, E, {74, 322}, {98, 334}));                      // 7: to the skull
-    legs.push_back(edge_to_edge(2, 1, N, W));                                      // 8: a bend
-    legs.push_back(from_edge(2, 2, N, {318, 318}, {326, 296}));                    // 9: to the treasure
+    legs.push_back(edge_to_edge(0, 0, S, E));                    // 1: a bend
+    legs.push_back(edge_to_edge(0, 1, W, E));                    // 2: a fork...
+    legs.push_back(from_edge(0, 1, S, {195, 66}, {195, 86}));    //    ...south
+    legs.push_back(from_edge(0, 2, W, {318, 80}, {296, 80}));    // 3: to the volcano
+    legs.push_back(from_edge(1, 0, N, {84, 212}, {70, 196}));    // 4: down to the jetty
+    legs.push_back(edge_to_edge(1, 1, N, S));                    // 5: a fork...
+    legs.push_back(from_edge(1, 1, E, {196, 195}, {222, 200}));  //    ...east
+    legs.push_back(edge_to_edge(1, 2, W, S));                    // 6: a bend
+    legs.push_back(from_edge(2, 0, E, {74, 322}, {98, 334}));    // 7: to the skull
+    legs.push_back(edge_to_edge(2, 1, N, W));                    // 8: a bend
+    legs.push_back(from_edge(2, 2, N, {318, 318}, {326, 296}));  // 9: to the treasure
     return legs;
 }
 
@@ -174,8 +182,15 @@ void draw_map(const Canvas& cv, const Job& job) {
     }
     set_colour(cr, rgb(0x2f6f6a, 0.55));
     cairo_set_line_width(cr, 1.1);
-    for (auto [wx, wy] : {std::pair{40.0, 14.0}, {210.0, 10.0}, {372.0, 100.0}, {376.0, 300.0}, {290.0, 382.0},
-                          {96.0, 382.0}, {6.0, 150.0}, {12.0, 316.0}, {300.0, 12.0}})
+    for (auto [wx, wy] : {std::pair{40.0, 14.0},
+                          {210.0, 10.0},
+                          {372.0, 100.0},
+                          {376.0, 300.0},
+                          {290.0, 382.0},
+                          {96.0, 382.0},
+                          {6.0, 150.0},
+                          {12.0, 316.0},
+                          {300.0, 12.0}})
         wave(cr, wx - 8, wy, 9);
     cairo_stroke(cr);
 
@@ -205,11 +220,15 @@ void draw_map(const Canvas& cv, const Job& job) {
     set_colour(cr, kInk.alpha(0.7));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    for (auto [x, y, h, e] : {std::tuple{52.0, 76.0, 34.0, "map_palm"}, {236.0, 124.0, 26.0, "pine"},
-                              {222.0, 116.0, 20.0, "pine"},    {352.0, 172.0, 30.0, "map_palm"},
-                              {110.0, 250.0, 26.0, "map_cottage"}, {288.0, 250.0, 20.0, "map_rock"},
+    for (auto [x, y, h, e] : {std::tuple{52.0, 76.0, 34.0, "map_palm"},
+                              {236.0, 124.0, 26.0, "pine"},
+                              {222.0, 116.0, 20.0, "pine"},
+                              {352.0, 172.0, 30.0, "map_palm"},
+                              {110.0, 250.0, 26.0, "map_cottage"},
+                              {288.0, 250.0, 20.0, "map_rock"},
                               {282.0, 342.0, 30.0, "map_palm"},
-                              {232.0, 250.0, 22.0, "pine"},    {160.0, 296.0, 18.0, "map_rock"}})
+                              {232.0, 250.0, 22.0, "pine"},
+                              {160.0, 296.0, 18.0, "map_rock"}})
         prop(cv, emoji, e, x, y, h);
 
     // A compass rose above the skull, north up on the finished map.
@@ -264,8 +283,8 @@ void draw_map(const Canvas& cv, const Job& job) {
     cairo_set_line_width(cr, 5);
     set_colour(cr, rgb(0x9a6030));
     cairo_stroke(cr);
-    with_shadow(cv, [&](cairo_t* c) { emoji.draw_centre(c, "map_sailboat", 40, 236, 38); }, 1, 2, 2,
-                kShadow.alpha(0.4));
+    with_shadow(
+        cv, [&](cairo_t* c) { emoji.draw_centre(c, "map_sailboat", 40, 236, 38); }, 1, 2, 2, kShadow.alpha(0.4));
     prop(cv, emoji, "maze_volcano", 334, 98, 50);
     prop(cv, emoji, "maze_skull", 60, 338, 30);
     for (int k = 0; k < 2; ++k) {
@@ -344,7 +363,8 @@ Art maze_board(const Job& job) {
     cairo_set_line_width(cr, 1.6);
     set_colour(cr, p("gold").alpha(0.8));
     cairo_stroke(cr);
-    for (auto [cx, cy] : {std::pair{ox - 7, oy - 7}, {ox + o + 7, oy - 7}, {ox - 7, oy + o + 7}, {ox + o + 7, oy + o + 7}}) {
+    for (auto [cx, cy] :
+         {std::pair{ox - 7, oy - 7}, {ox + o + 7, oy - 7}, {ox - 7, oy + o + 7}, {ox + o + 7, oy + o + 7}}) {
         cairo_arc(cr, cx, cy, 3.2, 0, 2 * kPi);
         set_colour(cr, p("gold"));
         cairo_fill(cr);
@@ -394,13 +414,16 @@ Art maze_backdrop(const Job& job) {
 
     // The captain's things, clear of the map in the middle.
     const EmojiBook& e = job.emoji;
-    with_shadow(cv, [&](cairo_t* c) { e.draw_centre(c, "scroll", 112, 452, 120, -0.35); }, 3, 5, 6, kShadow.alpha(0.55));
+    with_shadow(
+        cv, [&](cairo_t* c) { e.draw_centre(c, "scroll", 112, 452, 120, -0.35); }, 3, 5, 6, kShadow.alpha(0.55));
     prop(cv, e, "candle", 96, 262, 118);
     soft_dot(cr, 100, 160, 60, rgb(0xffd985, 0.25));
-    with_shadow(cv, [&](cairo_t* c) { e.draw_centre(c, "compass", 770, 200, 104, 0.25); }, 3, 5, 6, kShadow.alpha(0.55));
+    with_shadow(
+        cv, [&](cairo_t* c) { e.draw_centre(c, "compass", 770, 200, 104, 0.25); }, 3, 5, 6, kShadow.alpha(0.55));
     prop(cv, e, "lantern", 784, 470, 112);
     for (auto [x, y, a] : {std::tuple{700.0, 330.0, 0.3}, {726.0, 350.0, -0.2}, {168.0, 540.0, 0.5}})
-        with_shadow(cv, [&](cairo_t* c) { e.draw_centre(c, "coin", x, y, 30, a); }, 1, 2, 2, kShadow.alpha(0.5));
+        with_shadow(
+            cv, [&](cairo_t* c) { e.draw_centre(c, "coin", x, y, 30, a); }, 1, 2, 2, kShadow.alpha(0.5));
     return cv.finish(s.origin);
 }
 

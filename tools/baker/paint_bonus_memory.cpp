@@ -49,7 +49,8 @@ Art memory_face(const Job& job) {
         cv,
         [&](cairo_t* c) {
             card_path(c);
-            set_linear(c, 0, kInset, 0, kInset + kCard, {{0, p("cream")}, {0.7, p("cream").mix(p("parchment"), 0.5)}, {1, p("parchment")}});
+            set_linear(c, 0, kInset, 0, kInset + kCard,
+                       {{0, p("cream")}, {0.7, p("cream").mix(p("parchment"), 0.5)}, {1, p("parchment")}});
             cairo_fill(c);
         },
         0, 2.5, 3.5, kShadow.alpha(0.55));
@@ -78,7 +79,8 @@ Art memory_back(const Job& job) {
         cv,
         [&](cairo_t* c) {
             card_path(c);
-            set_radial2(c, 42, 34, 4, 50, 50, 70, {{0, teal_top.lighter(0.1)}, {0.55, teal_top.mix(teal_bottom, 0.5)}, {1, teal_bottom}});
+            set_radial2(c, 42, 34, 4, 50, 50, 70,
+                        {{0, teal_top.lighter(0.1)}, {0.55, teal_top.mix(teal_bottom, 0.5)}, {1, teal_bottom}});
             cairo_fill(c);
         },
         0, 2.5, 3.5, kShadow.alpha(0.6));
@@ -107,7 +109,8 @@ Art memory_back(const Job& job) {
     cairo_set_line_width(cr, 0.8);
     set_colour(cr, gold.alpha(0.6));
     cairo_stroke(cr);
-    for (auto [cx, cy] : {std::pair{14.0, 14.0}, {86.0, 14.0}, {14.0, 86.0}, {86.0, 86.0}}) lozenge(cr, cx, cy, 4.5, gold);
+    for (auto [cx, cy] : {std::pair{14.0, 14.0}, {86.0, 14.0}, {14.0, 86.0}, {86.0, 86.0}})
+        lozenge(cr, cx, cy, 4.5, gold);
     // The ornament: a soft glow, an eight-pointed gold star and a teal stone in its heart.
     soft_dot(cr, 50, 50, 30, p("gold_light").alpha(0.28));
     with_shadow(
@@ -125,7 +128,8 @@ Art memory_back(const Job& job) {
         },
         0, 1.5, 2, rgb(0x021c1e, 0.6));
     cairo_arc(cr, 50, 50, 6.5, 0, 2 * kPi);
-    set_radial2(cr, 48, 48, 0.5, 50, 50, 6.5, {{0, p("teal_light").lighter(0.5)}, {0.5, p("teal")}, {1, p("teal_dark").darker(0.3)}});
+    set_radial2(cr, 48, 48, 0.5, 50, 50, 6.5,
+                {{0, p("teal_light").lighter(0.5)}, {0.5, p("teal")}, {1, p("teal_dark").darker(0.3)}});
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1);
     set_colour(cr, gold_deep.darker(0.3));
@@ -179,7 +183,9 @@ Art memory_board(const Job& job) {
     cairo_set_line_width(cr, 1.6);
     set_linear(cr, 0, 0, w, h, {{0, p("gold_light")}, {0.5, p("gold")}, {1, p("honey_deep")}});
     cairo_stroke(cr);
-    for (auto [cx, cy] : {std::pair{rim * 0.42, rim * 0.42}, {w - rim * 0.42, rim * 0.42}, {rim * 0.42, h - rim * 0.42},
+    for (auto [cx, cy] : {std::pair{rim * 0.42, rim * 0.42},
+                          {w - rim * 0.42, rim * 0.42},
+                          {rim * 0.42, h - rim * 0.42},
                           {w - rim * 0.42, h - rim * 0.42}})
         lozenge(cr, cx, cy, 5, p("gold"));
 
@@ -321,7 +327,10 @@ Art memory_backdrop(const Job& job) {
     contact_shadow(cv, candle_x + 3, candle_bottom + 6, 52, 10, 0.6);
     ellipse(cr, candle_x, candle_bottom + 2, 46, 11);
     set_linear(cr, candle_x - 46, 0, candle_x + 46, 0,
-               {{0, p("honey_deep").darker(0.35)}, {0.35, p("gold_light")}, {0.6, p("gold")}, {1, p("honey_deep").darker(0.4)}});
+               {{0, p("honey_deep").darker(0.35)},
+                {0.35, p("gold_light")},
+                {0.6, p("gold")},
+                {1, p("honey_deep").darker(0.4)}});
     cairo_fill(cr);
     ellipse(cr, candle_x, candle_bottom - 1, 36, 7.5);
     set_linear(cr, 0, candle_bottom - 8, 0, candle_bottom + 6, {{0, p("honey_deep").darker(0.3)}, {1, p("honey")}});

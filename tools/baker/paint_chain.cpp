@@ -46,7 +46,8 @@ Art chain_backdrop(const Job& job) {
             set_colour(cr, rgb(0xf0d2a4, 0.25));
             cairo_stroke(cr);
             // Moss in some joints.
-            if (rng.uniform() < 0.25) soft_dot(cr, x + rng.range(0, sw), y + row_h - 2, rng.range(5, 10), rgb(0x5f7a3a, 0.45));
+            if (rng.uniform() < 0.25)
+                soft_dot(cr, x + rng.range(0, sw), y + row_h - 2, rng.range(5, 10), rgb(0x5f7a3a, 0.45));
             x += sw;
         }
         cairo_move_to(cr, 0, y);
@@ -77,7 +78,8 @@ Art chain_backdrop(const Job& job) {
     // Dusk: warm light from the top left, violet shade toward the far corner.
     set_linear(cr, 0, 0, w, h, {{0, rgb(0xffc27a, 0.22)}, {0.5, rgb(0xff9a5a, 0.0)}, {1, rgb(0x3a2a6a, 0.38)}});
     cairo_paint(cr);
-    for (auto [tx, ty] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) soft_dot(cr, tx, ty, 130, rgb(0xffa040, 0.28));
+    for (auto [tx, ty] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}})
+        soft_dot(cr, tx, ty, 130, rgb(0xffa040, 0.28));
     vignette(cv, 0.45, rgb(0x1e1030));
     return cv.finish(Origin::TopLeft);
 }
@@ -89,7 +91,8 @@ Art chain_hole(const Job& job) {
     cairo_t* cr = cv.cr();
     const double c = s.w / 2, r = s.w / 2;
     cairo_arc(cr, c, c, r, 0, 2 * kPi);
-    set_radial(cr, c, c + 2, 0, r, {{0, rgb(0x5a1c08)}, {0.3, rgb(0x2a0c06)}, {0.8, rgb(0x0c0504)}, {1, rgb(0x000000)}});
+    set_radial(cr, c, c + 2, 0, r,
+               {{0, rgb(0x5a1c08)}, {0.3, rgb(0x2a0c06)}, {0.8, rgb(0x0c0504)}, {1, rgb(0x000000)}});
     cairo_fill(cr);
     soft_dot(cr, c, c + 3, r * 0.45, rgb(0xff6a1a, 0.45));
     return cv.finish(Origin::Centre);
@@ -224,8 +227,10 @@ void sign_path(cairo_t* cr, const std::string& sign, double r) {
     if (sign == "triangle") {
         for (int i = 0; i < 3; ++i) {
             const double a = -kPi / 2 + i * 2 * kPi / 3;
-            if (i == 0) cairo_move_to(cr, std::cos(a) * r, std::sin(a) * r);
-            else cairo_line_to(cr, std::cos(a) * r, std::sin(a) * r);
+            if (i == 0)
+                cairo_move_to(cr, std::cos(a) * r, std::sin(a) * r);
+            else
+                cairo_line_to(cr, std::cos(a) * r, std::sin(a) * r);
         }
         cairo_close_path(cr);
     } else if (sign == "diamond") {

@@ -28,7 +28,8 @@ void cloud_seat(const Canvas& cv, double cx, double base, double w, double h) {
     std::vector<Puff> puffs;
     for (int i = 0; i < 8; ++i) {
         double t = i / 7.0;
-        puffs.push_back({cx - w / 2 + h * 0.38 + (w - h * 0.76) * t, base - h * 0.36, h * (0.36 + 0.06 * std::sin(i * 2.1))});
+        puffs.push_back(
+            {cx - w / 2 + h * 0.38 + (w - h * 0.76) * t, base - h * 0.36, h * (0.36 + 0.06 * std::sin(i * 2.1))});
     }
     for (int i = 0; i < 5; ++i) {
         double t = i / 4.0;
@@ -116,8 +117,9 @@ Art emoji_glow(const Job& job) {
     cairo_t* cr = cv.cr();
     const double r = std::min(s.w, s.h) / 2;
     glow_disc(cr, s.w / 2, s.h / 2, r + 2, s.colour("glow"));
-    glow_of(cv, [&](cairo_t* c) { job.emoji.draw_centre(c, s.str("emoji"), s.w / 2, s.h / 2, r * 1.6); }, 3,
-            rgb(0xffffff, 0.6));
+    glow_of(
+        cv, [&](cairo_t* c) { job.emoji.draw_centre(c, s.str("emoji"), s.w / 2, s.h / 2, r * 1.6); }, 3,
+        rgb(0xffffff, 0.6));
     job.emoji.draw_centre(cr, s.str("emoji"), s.w / 2, s.h / 2, r * 1.6);
     return cv.finish(s.origin);
 }

@@ -88,7 +88,8 @@ Art fx_glow(const Job& job) {
     const double t = job.t(true), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;
     const double pulse = 0.5 + 0.5 * std::sin(2 * kPi * t);
     const double r = R * (0.66 + 0.06 * pulse);
-    set_radial(cr, cx, cy, 0, r, {{0, kGold.alpha(0)}, {0.6, kGold.alpha(0.08 + 0.08 * pulse)}, {1, kGold.alpha(0.2 + 0.1 * pulse)}});
+    set_radial(cr, cx, cy, 0, r,
+               {{0, kGold.alpha(0)}, {0.6, kGold.alpha(0.08 + 0.08 * pulse)}, {1, kGold.alpha(0.2 + 0.1 * pulse)}});
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_fill(cr);
     {
@@ -146,7 +147,8 @@ Art fx_money(const Job& job) {
     for (int i = 0; i < 12; ++i) {
         double a = rng.range(0, 2 * kPi), d = R * (0.15 + rng.range(0.5, 0.8) * ease_out(t));
         double tw = std::max(0.0, std::sin((t * 3 + rng.uniform()) * kPi));
-        sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, R * 0.09 * tw * (1 - t), (i % 2 ? kGold : kPale).alpha(fade));
+        sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, R * 0.09 * tw * (1 - t),
+                (i % 2 ? kGold : kPale).alpha(fade));
     }
     return cv.finish(s.origin);
 }
@@ -183,8 +185,8 @@ Art fx_twinkle(const Job& job) {
     const double t = job.t(true), cx = s.w / 2, cy = s.h / 2, R = std::min(s.w, s.h) / 2;
     soft_dot(cr, cx, cy, R * 0.55, kGold.alpha(0.16 + 0.08 * std::sin(2 * kPi * t)));
     // Each twinkle rises and falls on its own phase; all periods divide the loop.
-    const double spots[][4] = {{0, 0, 0.34, 0.0},     {-0.42, -0.3, 0.22, 0.3}, {0.45, -0.22, 0.2, 0.55},
-                               {-0.3, 0.42, 0.18, 0.75}, {0.36, 0.4, 0.24, 0.15}, {0.05, -0.55, 0.14, 0.45}};
+    const double spots[][4] = {{0, 0, 0.34, 0.0},        {-0.42, -0.3, 0.22, 0.3}, {0.45, -0.22, 0.2, 0.55},
+                               {-0.3, 0.42, 0.18, 0.75}, {0.36, 0.4, 0.24, 0.15},  {0.05, -0.55, 0.14, 0.45}};
     int k = 0;
     for (auto& sp : spots) {
         double cycles = (k % 2) ? 2 : 1;

@@ -142,8 +142,9 @@ Art hud_icon(const Job& job) {
     const Recipe& s = job.recipe;
     Canvas cv(s.w, s.h, 6);
     const double size = std::min(s.w, s.h) * 0.92;
-    with_shadow(cv, [&](cairo_t* cr) { job.emoji.draw_centre(cr, s.str("emoji"), s.w / 2, s.h / 2, size); }, 0.6, 1.8,
-                1.6, kShadow.alpha(0.55));
+    with_shadow(
+        cv, [&](cairo_t* cr) { job.emoji.draw_centre(cr, s.str("emoji"), s.w / 2, s.h / 2, size); }, 0.6, 1.8, 1.6,
+        kShadow.alpha(0.55));
     return cv.finish(s.origin);
 }
 
@@ -152,8 +153,8 @@ Art mood_frame(const Job& job) {
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 8);
     const double r = std::min(s.w, s.h) / 2 - 1;
-    medallion(cv, s.w / 2, s.h / 2, r, r * 0.8, {p("gold_light"), p("honey"), p("honey_deep").darker(0.1), p("teal_light"), p("teal_dark")},
-              0);
+    medallion(cv, s.w / 2, s.h / 2, r, r * 0.8,
+              {p("gold_light"), p("honey"), p("honey_deep").darker(0.1), p("teal_light"), p("teal_dark")}, 0);
     return cv.finish(s.origin);
 }
 
@@ -275,7 +276,8 @@ Art fx_unlock(const Job& job) {
             cairo_line_to(lc, cx + std::cos(a + half) * len, cy + std::sin(a + half) * len);
             cairo_close_path(lc);
         }
-        set_radial(lc, cx, cy, 0, R, {{0, kPale.alpha(0.95)}, {0.45, kGold.alpha(0.55 + 0.2 * pulse)}, {1, kGold.alpha(0)}});
+        set_radial(lc, cx, cy, 0, R,
+                   {{0, kPale.alpha(0.95)}, {0.45, kGold.alpha(0.55 + 0.2 * pulse)}, {1, kGold.alpha(0)}});
         cairo_fill(lc);
         l.blur(1.5);
         cv.paint(l);

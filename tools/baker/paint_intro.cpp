@@ -104,12 +104,23 @@ void old_map(const Canvas& cv, double cx, double cy, double w, double h, double 
             double t = double(i % n) / n;
             double jag = rng.range(-2.2, 2.2);
             double x = 0, y = 0;
-            if (side == 0) { x = -w / 2 + w * t; y = -h / 2 + jag; }
-            else if (side == 1) { x = w / 2 + jag; y = -h / 2 + h * t; }
-            else if (side == 2) { x = w / 2 - w * t; y = h / 2 + jag; }
-            else { x = -w / 2 + jag; y = h / 2 - h * t; }
-            if (i == 0) cairo_move_to(c, x, y);
-            else cairo_line_to(c, x, y);
+            if (side == 0) {
+                x = -w / 2 + w * t;
+                y = -h / 2 + jag;
+            } else if (side == 1) {
+                x = w / 2 + jag;
+                y = -h / 2 + h * t;
+            } else if (side == 2) {
+                x = w / 2 - w * t;
+                y = h / 2 + jag;
+            } else {
+                x = -w / 2 + jag;
+                y = h / 2 - h * t;
+            }
+            if (i == 0)
+                cairo_move_to(c, x, y);
+            else
+                cairo_line_to(c, x, y);
         }
         cairo_close_path(c);
     };
@@ -133,7 +144,8 @@ void old_map(const Canvas& cv, double cx, double cy, double w, double h, double 
     set_linear(cr, 0, -2, 0, 10, {{0, rgb(0x7a5020, 0.18)}, {1, rgb(0x7a5020, 0)}});
     cairo_fill(cr);
     // Islands in ink with a teal shallows edge.
-    const double isl[][4] = {{-0.3, -0.2, 0.12, 0.1}, {0.05, 0.15, 0.16, 0.12}, {0.32, -0.22, 0.1, 0.12}, {-0.1, -0.32, 0.06, 0.05}};
+    const double isl[][4] = {
+        {-0.3, -0.2, 0.12, 0.1}, {0.05, 0.15, 0.16, 0.12}, {0.32, -0.22, 0.1, 0.12}, {-0.1, -0.32, 0.06, 0.05}};
     for (auto& is : isl) {
         double ix = is[0] * w, iy = is[1] * h, rx = is[2] * w, ry = is[3] * h;
         std::vector<std::pair<double, double>> pts;
@@ -235,13 +247,14 @@ Art intro_keys(const Job& job) {
         // Shadow on the map below, soft because the key floats high.
         contact_shadow(cv, k.cx + 10, h * 0.74, k.size * 0.32, 12, 0.45);
         soft_dot(cr, k.cx, k.cy, k.size * 1.05, rgb(0xffd070, 0.55));
-        glow_of(cv, [&](cairo_t* c) { e.draw_centre(c, k.name, k.cx, k.cy, k.size, k.angle); }, 8,
-                rgb(0xffe08a, 0.9), 2);
+        glow_of(
+            cv, [&](cairo_t* c) { e.draw_centre(c, k.name, k.cx, k.cy, k.size, k.angle); }, 8, rgb(0xffe08a, 0.9), 2);
         e.draw_centre(cr, k.name, k.cx, k.cy, k.size, k.angle);
         Rng rng(uint64_t(k.cx));
         for (int i = 0; i < 6; ++i) {
             double a = rng.range(0, 2 * kPi), r = k.size * rng.range(0.45, 0.7);
-            sparkle(cr, k.cx + std::cos(a) * r, k.cy + std::sin(a) * r, rng.range(4, 9), rgb(0xfff4c8), rng.range(0, 1));
+            sparkle(cr, k.cx + std::cos(a) * r, k.cy + std::sin(a) * r, rng.range(4, 9), rgb(0xfff4c8),
+                    rng.range(0, 1));
         }
     }
     fireflies(cv, 0, 0, w, h * 0.6, 30, rgb(0xffe0a0, 0.6), 114);
@@ -301,8 +314,10 @@ void gate_leaf(cairo_t* cr, double x0, double base, double w, double h, double a
             for (int j = 0; j <= 30; ++j) {
                 double t = j / 30.0, a = k * (t * kPi * 1.8), r = 14 * (1 - t * 0.7);
                 double px = cx + k * 8 + std::cos(a + (k > 0 ? kPi : 0)) * r, py = cy + k * 10 + std::sin(a) * r;
-                if (j == 0) cairo_move_to(cr, px, py);
-                else cairo_line_to(cr, px, py);
+                if (j == 0)
+                    cairo_move_to(cr, px, py);
+                else
+                    cairo_line_to(cr, px, py);
             }
         }
         cairo_set_line_width(cr, 3);
@@ -353,7 +368,11 @@ Art intro_gate(const Job& job) {
     starfield(cr, 0, 0, w, h * 0.4, 90, 121, h * 0.4);
     // The light beyond the gate.
     set_radial(cr, w / 2, base - gate_h * 0.5, 0, w * 0.62,
-               {{0, rgb(0xffffff)}, {0.12, rgb(0xfff6d0)}, {0.3, rgb(0xffd890, 0.7)}, {0.65, rgb(0xff9a70, 0.2)}, {1, rgb(0xff9a70, 0)}});
+               {{0, rgb(0xffffff)},
+                {0.12, rgb(0xfff6d0)},
+                {0.3, rgb(0xffd890, 0.7)},
+                {0.65, rgb(0xff9a70, 0.2)},
+                {1, rgb(0xff9a70, 0)}});
     cairo_paint(cr);
     {
         Canvas rays = cv.layer();
@@ -401,7 +420,8 @@ Art intro_gate(const Job& job) {
     pillar(cr, gx - 24, base, 40, gate_h + 10);
     pillar(cr, gx + gate_w + 24, base, 40, gate_h + 10);
     // The lock where the leaves meet.
-    glow_of(cv, [&](cairo_t* c) { e.draw_centre(c, "lock", w / 2, base - gate_h * 0.48, 78); }, 6, rgb(0xffe6a0, 0.9), 2);
+    glow_of(
+        cv, [&](cairo_t* c) { e.draw_centre(c, "lock", w / 2, base - gate_h * 0.48, 78); }, 6, rgb(0xffe6a0, 0.9), 2);
     e.draw_centre(cr, "lock", w / 2, base - gate_h * 0.48, 78);
     fireflies(cv, 0, h * 0.3, w, h * 0.6, 36, rgb(0xfff0b0, 0.8), 125);
     vignette(cv, 0.5, rgb(0x10060e));

@@ -24,14 +24,29 @@ struct IslandLook {
 
 IslandLook look_of(const std::string& theme) {
     if (theme == "meadow")
-        return {rgb(0xffb347), rgb(0xf8e488), rgb(0x9cbc52), rgb(0xd08a4c), rgb(0x7a3f1c),
-                {rgb(0xffb060), rgb(0xe0702e), rgb(0xa8401e), rgb(0xffe2a0)}, 11};
+        return {rgb(0xffb347),
+                rgb(0xf8e488),
+                rgb(0x9cbc52),
+                rgb(0xd08a4c),
+                rgb(0x7a3f1c),
+                {rgb(0xffb060), rgb(0xe0702e), rgb(0xa8401e), rgb(0xffe2a0)},
+                11};
     if (theme == "harbour")
-        return {rgb(0x3cc8c0), rgb(0xfbe6b4), rgb(0xe3b878), rgb(0xc99a66), rgb(0x6e4a2a),
-                {rgb(0x6fe0d4), rgb(0x22a39a), rgb(0x13716f), rgb(0xffe2a0)}, 23};
+        return {rgb(0x3cc8c0),
+                rgb(0xfbe6b4),
+                rgb(0xe3b878),
+                rgb(0xc99a66),
+                rgb(0x6e4a2a),
+                {rgb(0x6fe0d4), rgb(0x22a39a), rgb(0x13716f), rgb(0xffe2a0)},
+                23};
     if (theme == "forest")
-        return {rgb(0xa07cf0), rgb(0x8a6cc8), rgb(0x3e2b78), rgb(0x6e55a8), rgb(0x2a1a52),
-                {rgb(0xb89af0), rgb(0x7b5bc2), rgb(0x4b3380), rgb(0xffe2a0)}, 37};
+        return {rgb(0xa07cf0),
+                rgb(0x8a6cc8),
+                rgb(0x3e2b78),
+                rgb(0x6e55a8),
+                rgb(0x2a1a52),
+                {rgb(0xb89af0), rgb(0x7b5bc2), rgb(0x4b3380), rgb(0xffe2a0)},
+                37};
     throw std::runtime_error("unknown island theme \"" + theme + "\"");
 }
 
@@ -116,8 +131,7 @@ void meadow_village(const Canvas& cv, const EmojiBook& e, double cx, double cy, 
     prop(cv, e, "map_sunflower", cx + 66, cy + 52, 22, 0.1);
 }
 
-void harbour_town(const Canvas& cv, const EmojiBook& e, double cx, double cy, double rx, double ry,
-                  const PathFn& top) {
+void harbour_town(const Canvas& cv, const EmojiBook& e, double cx, double cy, double rx, double ry, const PathFn& top) {
     cairo_t* cr = cv.cr();
     // Grass behind the beach, with a soft edge.
     {
@@ -199,8 +213,7 @@ void harbour_town(const Canvas& cv, const EmojiBook& e, double cx, double cy, do
     gull(cr, cx - 70, cy - ry - 2, 5, 0.05);
 }
 
-void misty_forest(const Canvas& cv, const EmojiBook& e, double cx, double cy, double rx, double ry,
-                  const PathFn& top) {
+void misty_forest(const Canvas& cv, const EmojiBook& e, double cx, double cy, double rx, double ry, const PathFn& top) {
     cairo_t* cr = cv.cr();
     cairo_save(cr);
     top(cr);
@@ -227,7 +240,8 @@ void misty_forest(const Canvas& cv, const EmojiBook& e, double cx, double cy, do
     {
         Canvas l = cv.layer();
         cairo_t* lc = l.cr();
-        for (auto m : {std::array<double, 4>{cx - 50, cy + 6, 70, 9}, {cx + 50, cy + 12, 60, 8}, {cx, cy + 46, 110, 9}}) {
+        for (auto m :
+             {std::array<double, 4>{cx - 50, cy + 6, 70, 9}, {cx + 50, cy + 12, 60, 8}, {cx, cy + 46, 110, 9}}) {
             ellipse(lc, m[0], m[1], m[2], m[3]);
             set_colour(lc, rgb(0xf0e8ff, 0.34));
             cairo_fill(lc);
@@ -277,7 +291,9 @@ Art map_island(const Job& job) {
         cv,
         [&](cairo_t* c) {
             solid(c);
-            set_linear(c, 0, cy, 0, cy + ry + depth, {{0, look.cliff_light}, {0.6, look.cliff_light.mix(look.cliff_dark, 0.5)}, {1, look.cliff_dark}});
+            set_linear(
+                c, 0, cy, 0, cy + ry + depth,
+                {{0, look.cliff_light}, {0.6, look.cliff_light.mix(look.cliff_dark, 0.5)}, {1, look.cliff_dark}});
             cairo_fill(c);
             // Strata in the cliff.
             for (double k : {0.42, 0.72}) {
@@ -310,13 +326,15 @@ Art map_island(const Job& job) {
     set_linear(cr, cx - rx, cy - ry, cx + rx * 0.3, cy + ry * 0.2, {{0, kWhite.alpha(0.85)}, {1, kWhite.alpha(0)}});
     cairo_stroke(cr);
     cairo_restore(cr);
-    if (theme == "meadow") meadow_village(cv, job.emoji, cx, cy, ry);
-    else if (theme == "harbour") harbour_town(cv, job.emoji, cx, cy, rx, ry, top);
-    else misty_forest(cv, job.emoji, cx, cy, rx, ry, top);
+    if (theme == "meadow")
+        meadow_village(cv, job.emoji, cx, cy, ry);
+    else if (theme == "harbour")
+        harbour_town(cv, job.emoji, cx, cy, rx, ry, top);
+    else
+        misty_forest(cv, job.emoji, cx, cy, rx, ry, top);
     ribbon_label(cv, cx, h - 19, 140, 36, s.str("text"), look.ribbon);
     return cv.finish(s.origin);
 }
-
 
 // A keyhole in a gold setting, centred on x, y.
 void keyhole(cairo_t* cr, double x, double y, double r) {
@@ -324,7 +342,8 @@ void keyhole(cairo_t* cr, double x, double y, double r) {
     set_colour(cr, rgb(0x5a3410));
     cairo_fill(cr);
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    set_radial2(cr, x - r * 0.4, y - r * 0.45, 0, x, y, r, {{0, rgb(0xfff6c8)}, {0.45, rgb(0xffcc48)}, {1, rgb(0xc07818)}});
+    set_radial2(cr, x - r * 0.4, y - r * 0.45, 0, x, y, r,
+                {{0, rgb(0xfff6c8)}, {0.45, rgb(0xffcc48)}, {1, rgb(0xc07818)}});
     cairo_fill(cr);
     cairo_arc(cr, x, y, r * 0.72, 0, 2 * kPi);
     set_linear(cr, 0, y - r, 0, y + r, {{0, rgb(0xb06a14)}, {1, rgb(0xffe08a)}});
@@ -360,10 +379,12 @@ Art final_gate(const Job& job) {
             cairo_line_to(lc, cx + std::cos(a + half) * len, spring + std::sin(a + half) * len);
             cairo_close_path(lc);
         }
-        set_radial(lc, cx, spring, 0, w * 0.62, {{0, rgb(0xfff0a0, 0.9)}, {0.5, rgb(0xffc850, 0.45)}, {1, rgb(0xffc850, 0)}});
+        set_radial(lc, cx, spring, 0, w * 0.62,
+                   {{0, rgb(0xfff0a0, 0.9)}, {0.5, rgb(0xffc850, 0.45)}, {1, rgb(0xffc850, 0)}});
         cairo_fill(lc);
         l.blur(2.5);
-        set_radial(cr, cx, spring, 0, w * 0.6, {{0, rgb(0xffe27a, 0.9)}, {0.45, rgb(0xffc040, 0.4)}, {1, rgb(0xffb030, 0)}});
+        set_radial(cr, cx, spring, 0, w * 0.6,
+                   {{0, rgb(0xffe27a, 0.9)}, {0.45, rgb(0xffc040, 0.4)}, {1, rgb(0xffb030, 0)}});
         cairo_arc(cr, cx, spring, w * 0.6, 0, 2 * kPi);
         cairo_fill(cr);
         cv.paint(l);
@@ -489,7 +510,8 @@ Art final_gate(const Job& job) {
                 cairo_line_to(c, gx, gy + 7);
                 cairo_line_to(c, gx - 5, gy);
                 cairo_close_path(c);
-                set_linear(c, gx - 5, gy - 7, gx + 5, gy + 7, {{0, rgb(0xff9aa0)}, {0.5, rgb(0xd8283a)}, {1, rgb(0x7a0e1e)}});
+                set_linear(c, gx - 5, gy - 7, gx + 5, gy + 7,
+                           {{0, rgb(0xff9aa0)}, {0.5, rgb(0xd8283a)}, {1, rgb(0x7a0e1e)}});
                 cairo_fill_preserve(c);
                 cairo_set_line_width(c, 1.1);
                 set_colour(c, gold_lo);

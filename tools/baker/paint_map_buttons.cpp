@@ -64,7 +64,8 @@ Art lock_badge(const Job& job) {
             set_colour(cr, p("brown"));
             cairo_stroke(cr);
             rounded_rect(cr, 3, body_y + 2, w - 6, body_h * 0.42, w * 0.14);
-            set_linear(cr, 0, body_y + 2, 0, body_y + 2 + body_h * 0.42, {{0, kWhite.alpha(0.6)}, {1, kWhite.alpha(0.05)}});
+            set_linear(cr, 0, body_y + 2, 0, body_y + 2 + body_h * 0.42,
+                       {{0, kWhite.alpha(0.6)}, {1, kWhite.alpha(0.05)}});
             cairo_fill(cr);
             const double ky = body_y + body_h * 0.46;
             cairo_arc(cr, cx, ky, w * 0.1, 0, 2 * kPi);
@@ -115,7 +116,8 @@ Art map_star(const Job& job) {
     const double cx = s.w / 2, cy = s.h / 2 + 0.5, r = std::min(s.w, s.h) / 2;
     const std::string state = s.str("state");
     if (state == "on") {
-        with_shadow(cv, [&](cairo_t* cr) { shiny_star(cr, cx, cy, r); }, 0, 1.2, 1.2, kShadow.alpha(0.5));
+        with_shadow(
+            cv, [&](cairo_t* cr) { shiny_star(cr, cx, cy, r); }, 0, 1.2, 1.2, kShadow.alpha(0.5));
         return cv.finish(s.origin);
     }
     if (state != "off") throw std::runtime_error("picture \"" + s.name + "\": state is \"on\" or \"off\"");
@@ -214,15 +216,16 @@ Art bonus_stop(const Job& job) {
             cairo_line_to(lc, cx + std::cos(a + half) * len, cy + std::sin(a + half) * len);
             cairo_close_path(lc);
         }
-        set_radial(lc, cx, cy, R * 0.5, R * 1.02, {{0, rgb(0xfff4c0, 0.95)}, {0.5, p("gold").alpha(0.55)}, {1, p("gold").alpha(0)}});
+        set_radial(lc, cx, cy, R * 0.5, R * 1.02,
+                   {{0, rgb(0xfff4c0, 0.95)}, {0.5, p("gold").alpha(0.55)}, {1, p("gold").alpha(0)}});
         cairo_fill(lc);
         l.blur(1.2);
         soft_dot(cr, cx, cy, R, glow.alpha(0.9));
         cv.paint(l);
     }
     const double r = R * 0.78;
-    medallion(cv, cx, cy, r, r * 0.74, {p("gold_light"), p("gold"), p("honey_deep"), face.lighter(0.35), face.darker(0.35)},
-              10);
+    medallion(cv, cx, cy, r, r * 0.74,
+              {p("gold_light"), p("gold"), p("honey_deep"), face.lighter(0.35), face.darker(0.35)}, 10);
     // The emblem, with a soft shadow so it stands on the face.
     with_shadow(
         cv,
@@ -259,7 +262,8 @@ void key_crest(const Canvas& cv, const EmojiBook& e, const std::string& key, dou
                     cairo_rotate(cr, a + side * kPi / 2 + side * 0.5);
                     ellipse(cr, 0, 0, r * 0.3 * (1 - i * 0.06), r * 0.12);
                     cairo_restore(cr);
-                    set_linear(cr, lx - 5, ly - 5, lx + 5, ly + 5, {{0, gold.lighter(0.5)}, {0.5, gold}, {1, gold.darker(0.3)}});
+                    set_linear(cr, lx - 5, ly - 5, lx + 5, ly + 5,
+                               {{0, gold.lighter(0.5)}, {0.5, gold}, {1, gold.darker(0.3)}});
                     cairo_fill_preserve(cr);
                     cairo_set_line_width(cr, 0.8);
                     set_colour(cr, gold.darker(0.55));
@@ -285,8 +289,8 @@ void key_crest(const Canvas& cv, const EmojiBook& e, const std::string& key, dou
         },
         0, 2, 2, kShadow.alpha(0.45));
     medallion(cv, cx, cy, r, r * 0.76, {p("gold_light"), gold, p("honey_deep"), rgb(0xe8505a), rgb(0x7a1426)}, 8);
-    with_shadow(cv, [&](cairo_t* cr) { e.draw_centre(cr, key, cx, cy, r * 1.25, -0.5); }, 0, 1.5, 1.5,
-                rgb(0x2a0608, 0.6));
+    with_shadow(
+        cv, [&](cairo_t* cr) { e.draw_centre(cr, key, cx, cy, r * 1.25, -0.5); }, 0, 1.5, 1.5, rgb(0x2a0608, 0.6));
     sparkle(cv.cr(), cx - r * 0.35, cy - r * 0.4, r * 0.3, rgb(0xfffbe8), 0.2);
 }
 
@@ -295,7 +299,8 @@ Art final_panel(const Job& job) {
     const Palette& p = job.pal();
     Canvas cv(s.w, s.h, 44);
     const double w = s.w, h = s.h;
-    parchment_panel(cv, 0, 0, w, h, 28, {rgb(0xfff3b0), p("amber"), p("brown"), p("cream"), p("parchment"), p("honey_deep")},
+    parchment_panel(cv, 0, 0, w, h, 28,
+                    {rgb(0xfff3b0), p("amber"), p("brown"), p("cream"), p("parchment"), p("honey_deep")},
                     uint32_t(std::hash<std::string>{}(s.name)));
     cairo_t* cr = cv.cr();
     // A second gold trim line and gold stars on the corners: the festive edition of our panel.
@@ -304,7 +309,9 @@ Art final_panel(const Job& job) {
     set_colour(cr, p("gold").darker(0.1).alpha(0.7));
     cairo_stroke(cr);
     for (double x : {11.0, w - 11})
-        for (double y : {11.0, h - 11}) with_shadow(cv, [&](cairo_t* c) { shiny_star(c, x, y, 8.5, x < w / 2 ? -0.2 : 0.2); }, 0, 1, 1, kShadow.alpha(0.5));
+        for (double y : {11.0, h - 11})
+            with_shadow(
+                cv, [&](cairo_t* c) { shiny_star(c, x, y, 8.5, x < w / 2 ? -0.2 : 0.2); }, 0, 1, 1, kShadow.alpha(0.5));
     // Garlands of tiny gold dots hanging from the top edge, either side of the crest.
     for (int side : {-1, 1}) {
         for (int k = 0; k < 2; ++k) {

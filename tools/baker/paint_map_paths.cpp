@@ -226,20 +226,36 @@ void pine_grove(const Canvas& cv, double x, double base, double s, uint64_t seed
     cairo_t* cr = cv.cr();
     Rng rng(seed);
     contact_shadow(cv, x, base, s * 0.7, s * 0.14, 0.35);
-    const double spots[][3] = {{-0.45, -0.12, 0.8}, {0.4, -0.1, 0.85}, {0, -0.2, 1}, {-0.22, 0.05, 0.75}, {0.22, 0.06, 0.7}};
+    const double spots[][3] = {
+        {-0.45, -0.12, 0.8}, {0.4, -0.1, 0.85}, {0, -0.2, 1}, {-0.22, 0.05, 0.75}, {0.22, 0.06, 0.7}};
     for (auto& sp : spots)
-        conifer(cr, x + sp[0] * s, base + sp[1] * s * 0.4, s * sp[2] * rng.range(0.9, 1.05), rgb(0x2e2866), rgb(0x8070cc));
+        conifer(cr, x + sp[0] * s, base + sp[1] * s * 0.4, s * sp[2] * rng.range(0.9, 1.05), rgb(0x2e2866),
+                rgb(0x8070cc));
 }
 
 void draw_decor(const Canvas& cv, const EmojiBook& e, const Decor& d) {
     switch (d.kind) {
-        case Decor::Emoji: prop(cv, e, d.emoji, d.x, d.base, d.size, d.angle, d.mirror); break;
-        case Decor::Windmill: windmill(cv, d.x, d.base, d.size); break;
-        case Decor::Lighthouse: lighthouse(cv, d.x, d.base, d.size); break;
-        case Decor::Gull: gull(cv.cr(), d.x, d.base, d.size, d.angle); break;
-        case Decor::Crystals: crystal_cluster(cv, d.x, d.base, d.size); break;
-        case Decor::Pines: pine_grove(cv, d.x, d.base, d.size, uint64_t(d.x * 7 + d.base)); break;
-        case Decor::Fields: fields_patch(cv, d.x, d.base, d.size); break;
+        case Decor::Emoji:
+            prop(cv, e, d.emoji, d.x, d.base, d.size, d.angle, d.mirror);
+            break;
+        case Decor::Windmill:
+            windmill(cv, d.x, d.base, d.size);
+            break;
+        case Decor::Lighthouse:
+            lighthouse(cv, d.x, d.base, d.size);
+            break;
+        case Decor::Gull:
+            gull(cv.cr(), d.x, d.base, d.size, d.angle);
+            break;
+        case Decor::Crystals:
+            crystal_cluster(cv, d.x, d.base, d.size);
+            break;
+        case Decor::Pines:
+            pine_grove(cv, d.x, d.base, d.size, uint64_t(d.x * 7 + d.base));
+            break;
+        case Decor::Fields:
+            fields_patch(cv, d.x, d.base, d.size);
+            break;
         case Decor::RoundTree:
             contact_shadow(cv, d.x + 1, d.base, d.size * 0.42, d.size * 0.1, 0.4);
             round_tree(cv.cr(), d.x, d.base, d.size * 0.38, rgb(0x4f9a46), rgb(0xc8e680));
@@ -250,16 +266,23 @@ void draw_decor(const Canvas& cv, const EmojiBook& e, const Decor& d) {
 // How far a decoration reaches around its base point, for the keep-clear test.
 double reach(const Decor& d) {
     switch (d.kind) {
-        case Decor::Gull: return d.size * 1.2;
-        case Decor::Fields: return d.size * 0.9;
-        case Decor::Pines: return d.size * 0.75;
-        case Decor::Lighthouse: return d.size * 0.3;
-        default: return d.size * 0.45;
+        case Decor::Gull:
+            return d.size * 1.2;
+        case Decor::Fields:
+            return d.size * 0.9;
+        case Decor::Pines:
+            return d.size * 0.75;
+        case Decor::Lighthouse:
+            return d.size * 0.3;
+        default:
+            return d.size * 0.45;
     }
 }
 
 // Where a decoration's footprint is centred: most stand on their base, gulls and fields lie flat.
-double foot_y(const Decor& d) { return d.kind == Decor::Gull || d.kind == Decor::Fields ? d.base : d.base - d.size * 0.4; }
+double foot_y(const Decor& d) {
+    return d.kind == Decor::Gull || d.kind == Decor::Fields ? d.base : d.base - d.size * 0.4;
+}
 
 std::vector<Decor> decor_of(const std::string& theme) {
     using D = Decor;
@@ -345,9 +368,12 @@ std::vector<Decor> coast_trees(const Layout& l, const std::string& theme) {
         Pt p = i % 2 ? Pt{(a.first + b.first) / 2, (a.second + b.second) / 2} : a;
         const double k = rng.range(0.88, 0.94);
         const double x = cx + (p.first - cx) * k, y = cy + (p.second - cy) * k + 10;
-        if (theme == "forest") out.push_back({Decor::Pines, x, y, rng.range(30, 42)});
-        else if (i % 3 == 1) out.push_back({Decor::RoundTree, x, y, rng.range(20, 26)});
-        else out.push_back({Decor::Emoji, x, y, rng.range(24, 32), "tree", 0, i % 3 == 0});
+        if (theme == "forest")
+            out.push_back({Decor::Pines, x, y, rng.range(30, 42)});
+        else if (i % 3 == 1)
+            out.push_back({Decor::RoundTree, x, y, rng.range(20, 26)});
+        else
+            out.push_back({Decor::Emoji, x, y, rng.range(24, 32), "tree", 0, i % 3 == 0});
     }
     return out;
 }
@@ -369,7 +395,8 @@ Art map_path(const Job& job) {
     if (theme == "harbour") {
         auto isles = [&](cairo_t* c) {
             for (size_t i = 0; i < l.stops.size(); ++i)
-                blob_at(c, l.stops[i].first, l.stops[i].second + 10, i == bonus ? 92 : 84, i == bonus ? 62 : 56, 300 + i);
+                blob_at(c, l.stops[i].first, l.stops[i].second + 10, i == bonus ? 92 : 84, i == bonus ? 62 : 56,
+                        300 + i);
         };
         Canvas shallows = cv.layer();
         cairo_save(shallows.cr());
@@ -392,14 +419,17 @@ Art map_path(const Job& job) {
                 if (!l.clear(gx, gy, 4)) continue;
                 for (int k = -2; k <= 2; ++k) {
                     cairo_move_to(cr, gx + k * 1.2, gy);
-                    cairo_curve_to(cr, gx + k * 1.5, gy - 5, gx + k * 3, gy - 8, gx + k * 4, gy - 10 + std::abs(k) * 1.5);
+                    cairo_curve_to(cr, gx + k * 1.5, gy - 5, gx + k * 3, gy - 8, gx + k * 4,
+                                   gy - 10 + std::abs(k) * 1.5);
                 }
                 cairo_set_line_width(cr, 1.1);
                 set_colour(cr, rgb(0x5a9a48));
                 cairo_stroke(cr);
             }
-            if (l.clear(x - side * 66, y + 30, 6)) prop(cv, job.emoji, "map_shell", x - side * 66, y + 34, 12, 0.3 * side);
-            if (l.clear(x - side * 70, y - 10, 9)) prop(cv, job.emoji, "map_palm", x - side * 70, y + 6, 38, -0.05 * side, side > 0);
+            if (l.clear(x - side * 66, y + 30, 6))
+                prop(cv, job.emoji, "map_shell", x - side * 66, y + 34, 12, 0.3 * side);
+            if (l.clear(x - side * 70, y - 10, 9))
+                prop(cv, job.emoji, "map_palm", x - side * 70, y + 6, 38, -0.05 * side, side > 0);
         }
     } else {
         // One stretch of country under the whole trail, bulging out around each stop.
@@ -417,7 +447,8 @@ Art map_path(const Job& job) {
         Rng rng(605);
         for (int i = 0; i < 9; ++i) {
             set_colour(sc, theme == "forest" ? rgb(0x4a3890, 0.5) : rgb(0x9cc85a, 0.55));
-            blob_at(sc, rng.range(90, l.w - 90), rng.range(130, l.h - 70), rng.range(40, 80), rng.range(26, 44), 606 + i);
+            blob_at(sc, rng.range(90, l.w - 90), rng.range(130, l.h - 70), rng.range(40, 80), rng.range(26, 44),
+                    606 + i);
         }
         trail_path(sc);
         cairo_set_line_width(sc, 64);
@@ -462,8 +493,7 @@ Art map_path(const Job& job) {
         if (!l.clear(d.x, fy, r)) continue;
         bool free = true;
         for (const Decor& o : placed)
-            if (std::hypot(o.x - d.x, foot_y(o) - fy) < (reach(o) + r) * 0.8)
-                free = false;
+            if (std::hypot(o.x - d.x, foot_y(o) - fy) < (reach(o) + r) * 0.8) free = false;
         if (free) placed.push_back(d);
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Decor& a, const Decor& b) { return a.base < b.base; });
@@ -472,7 +502,8 @@ Art map_path(const Job& job) {
         Canvas mist = cv.layer();
         Rng rng(403);
         for (int i = 0; i < 7; ++i) {
-            ellipse(mist.cr(), rng.range(120, l.w - 120), rng.range(150, l.h - 80), rng.range(50, 90), rng.range(10, 16));
+            ellipse(mist.cr(), rng.range(120, l.w - 120), rng.range(150, l.h - 80), rng.range(50, 90),
+                    rng.range(10, 16));
             set_colour(mist.cr(), rgb(0xf4eeff, 0.45));
             cairo_fill(mist.cr());
         }

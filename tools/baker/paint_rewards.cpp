@@ -92,13 +92,15 @@ Art cup(const Job& job) {
     const Rgba glaze = s.colour("glaze"), glaze_dark = glaze.darker(0.45), glaze_light = glaze.lighter(0.35);
     auto body = [&](cairo_t* c) {
         cairo_move_to(c, cx - rt, top_y);
-        cairo_curve_to(c, cx - rt, top_y + (rim_y - top_y) * 0.45, cx - rb * 0.98, rim_y - (rim_y - top_y) * 0.3, cx - rb, rim_y);
+        cairo_curve_to(c, cx - rt, top_y + (rim_y - top_y) * 0.45, cx - rb * 0.98, rim_y - (rim_y - top_y) * 0.3,
+                       cx - rb, rim_y);
         cairo_save(c);
         cairo_translate(c, cx, rim_y);
         cairo_scale(c, rb, ey_b);
         cairo_arc_negative(c, 0, 0, 1, kPi, 0);
         cairo_restore(c);
-        cairo_curve_to(c, cx + rb * 0.98, rim_y - (rim_y - top_y) * 0.3, cx + rt, top_y + (rim_y - top_y) * 0.45, cx + rt, top_y);
+        cairo_curve_to(c, cx + rb * 0.98, rim_y - (rim_y - top_y) * 0.3, cx + rt, top_y + (rim_y - top_y) * 0.45,
+                       cx + rt, top_y);
         cairo_save(c);
         cairo_translate(c, cx, top_y);
         cairo_scale(c, rt, ey_t);
@@ -110,8 +112,9 @@ Art cup(const Job& job) {
         cv,
         [&](cairo_t* c) {
             body(c);
-            set_linear(c, cx - rb, 0, cx + rb, 0,
-                       {{0, glaze_dark}, {0.22, glaze}, {0.4, glaze_light}, {0.62, glaze}, {1, glaze_dark.darker(0.2)}});
+            set_linear(
+                c, cx - rb, 0, cx + rb, 0,
+                {{0, glaze_dark}, {0.22, glaze}, {0.4, glaze_light}, {0.62, glaze}, {1, glaze_dark.darker(0.2)}});
             cairo_fill(c);
         },
         1.5, 3, 3, kShadow.alpha(0.45));
@@ -134,7 +137,8 @@ Art cup(const Job& job) {
     }
     // A long glint down the lit side.
     cairo_move_to(cr, cx - rt * 0.55, top_y + 10);
-    cairo_curve_to(cr, cx - rt * 0.6, top_y + (rim_y - top_y) * 0.5, cx - rb * 0.62, rim_y - 18, cx - rb * 0.66, rim_y - 6);
+    cairo_curve_to(cr, cx - rt * 0.6, top_y + (rim_y - top_y) * 0.5, cx - rb * 0.62, rim_y - 18, cx - rb * 0.66,
+                   rim_y - 6);
     cairo_set_line_width(cr, 5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     set_colour(cr, kWhite.alpha(0.38));
@@ -265,14 +269,16 @@ Art reward_banner(const Job& job) {
             set_linear(c, 0, band_y, 0, band_y + band_h, {{0, p("gold_light")}, {1, p("honey_deep")}});
             cairo_stroke(c);
             pill(c, medal_r * 0.6 + 10, band_y + 5, w - medal_r * 0.6 - 20, band_h * 0.38);
-            set_linear(c, 0, band_y + 5, 0, band_y + 5 + band_h * 0.38, {{0, kWhite.alpha(0.35)}, {1, kWhite.alpha(0)}});
+            set_linear(c, 0, band_y + 5, 0, band_y + 5 + band_h * 0.38,
+                       {{0, kWhite.alpha(0.35)}, {1, kWhite.alpha(0)}});
             cairo_fill(c);
         },
         0, 4, 5, kShadow.alpha(0.45));
     medallion(cv, medal_r, h / 2, medal_r, medal_r * 0.8,
               {p("gold_light"), p("honey"), p("honey_deep").darker(0.1), rim.lighter(0.5), rim}, 0);
-    with_shadow(cv, [&](cairo_t* c) { job.emoji.draw_centre(c, s.str("emoji"), medal_r, h / 2, medal_r * 1.45); }, 0, 1.5,
-                1.5, kShadow.alpha(0.5));
+    with_shadow(
+        cv, [&](cairo_t* c) { job.emoji.draw_centre(c, s.str("emoji"), medal_r, h / 2, medal_r * 1.45); }, 0, 1.5, 1.5,
+        kShadow.alpha(0.5));
     return cv.finish(s.origin);
 }
 
@@ -339,7 +345,8 @@ Art slot_cabinet(const Job& job) {
     rounded_rect(cr, mx, my, mw, mh, 16);
     set_linear(cr, 0, my, 0, my + mh, {{0, p("night")}, {1, p("plum").darker(0.3)}});
     cairo_fill(cr);
-    inner_shadow(cv, [&](cairo_t* c) { rounded_rect(c, mx, my, mw, mh, 16); }, 0, 2, 3, rgb(0x000000, 0.7));
+    inner_shadow(
+        cv, [&](cairo_t* c) { rounded_rect(c, mx, my, mw, mh, 16); }, 0, 2, 3, rgb(0x000000, 0.7));
     const int along = 9;
     for (int i = 0; i < along; ++i) {
         const double bx = mx + 10 + (mw - 20) * i / (along - 1);
@@ -348,8 +355,14 @@ Art slot_cabinet(const Job& job) {
     }
     const std::string title = s.str("text");
     const double size = 30, base = my + mh / 2 + size * 0.34;
-    glow_of(cv, [&](cairo_t* c) { text_path(c, kTitleFont, size, title, w / 2, base); set_colour(c, kWhite); cairo_fill(c); }, 5,
-            p("amber_bright").alpha(0.9));
+    glow_of(
+        cv,
+        [&](cairo_t* c) {
+            text_path(c, kTitleFont, size, title, w / 2, base);
+            set_colour(c, kWhite);
+            cairo_fill(c);
+        },
+        5, p("amber_bright").alpha(0.9));
     text_path(cr, kTitleFont, size, title, w / 2, base);
     set_linear(cr, 0, base - size, 0, base, {{0, p("gold_light")}, {0.6, p("gold")}, {1, p("amber")}});
     cairo_fill(cr);
@@ -381,7 +394,8 @@ Art slot_cabinet(const Job& job) {
     rounded_rect(cr, 34, ty, w - 68, th, th / 2);
     set_linear(cr, 0, ty, 0, ty + th, {{0, p("plum").darker(0.35)}, {1, p("violet_dark")}});
     cairo_fill(cr);
-    inner_shadow(cv, [&](cairo_t* c) { rounded_rect(c, 34, ty, w - 68, th, th / 2); }, 0, 2, 3, rgb(0x000000, 0.6));
+    inner_shadow(
+        cv, [&](cairo_t* c) { rounded_rect(c, 34, ty, w - 68, th, th / 2); }, 0, 2, 3, rgb(0x000000, 0.6));
     return cv.finish(s.origin);
 }
 
@@ -392,11 +406,15 @@ Art slot_glass(const Job& job) {
     cairo_t* cr = cv.cr();
     cairo_rectangle(cr, 0, 0, s.w, s.h);
     set_linear(cr, 0, 0, 0, s.h,
-               {{0, rgb(0x1e1424, 0.78)}, {0.2, rgb(0x1e1424, 0.12)}, {0.5, rgb(0x1e1424, 0)}, {0.8, rgb(0x1e1424, 0.12)},
+               {{0, rgb(0x1e1424, 0.78)},
+                {0.2, rgb(0x1e1424, 0.12)},
+                {0.5, rgb(0x1e1424, 0)},
+                {0.8, rgb(0x1e1424, 0.12)},
                 {1, rgb(0x1e1424, 0.8)}});
     cairo_fill(cr);
     cairo_rectangle(cr, 0, s.h * 0.16, s.w, s.h * 0.1);
-    set_linear(cr, 0, s.h * 0.16, 0, s.h * 0.26, {{0, kWhite.alpha(0)}, {0.5, kWhite.alpha(0.22)}, {1, kWhite.alpha(0)}});
+    set_linear(cr, 0, s.h * 0.16, 0, s.h * 0.26,
+               {{0, kWhite.alpha(0)}, {0.5, kWhite.alpha(0.22)}, {1, kWhite.alpha(0)}});
     cairo_fill(cr);
     return cv.finish(s.origin);
 }
@@ -408,7 +426,9 @@ Art slot_cell(const Job& job) {
     Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     cairo_rectangle(cr, 0, 0, s.w, s.h);
-    set_linear(cr, 0, 0, s.w, 0, {{0, p("parchment").darker(0.12)}, {0.3, p("cream")}, {0.7, p("cream")}, {1, p("parchment").darker(0.12)}});
+    set_linear(
+        cr, 0, 0, s.w, 0,
+        {{0, p("parchment").darker(0.12)}, {0.3, p("cream")}, {0.7, p("cream")}, {1, p("parchment").darker(0.12)}});
     cairo_fill(cr);
     for (double y : {0.0, s.h - 2.0}) {
         cairo_rectangle(cr, 0, y, s.w, 2);
@@ -442,7 +462,8 @@ Art slot_money(const Job& job) {
         back.push_back({"hud_money", w * 0.76, h * 0.7, 0.16});
         back.push_back({"hud_money", w * 0.5, h * 0.9, 0});
     }
-    for (int i = 0; i < notes; ++i) back.push_back({"banknote", w * (0.5 - 0.14 * (notes - 1) / 2.0 + 0.14 * i), h * 0.6, -0.2 + 0.2 * i});
+    for (int i = 0; i < notes; ++i)
+        back.push_back({"banknote", w * (0.5 - 0.14 * (notes - 1) / 2.0 + 0.14 * i), h * 0.6, -0.2 + 0.2 * i});
     const double coin_h = bags + notes ? h * 0.42 : h * 0.7;
     for (int i = 0; i < coins; ++i) {
         const double spread = bags + notes ? 0.56 : 0.36;
@@ -452,8 +473,9 @@ Art slot_money(const Job& job) {
     contact_shadow(cv, w / 2, bottom - 2, w * 0.42, h * 0.07, 0.45);
     for (auto* list : {&back, &front})
         for (auto& it : *list)
-            with_shadow(cv, [&](cairo_t* c) { job.emoji.draw_bottom(c, it.emoji, it.cx, bottom, it.height, it.angle); }, 0.6, 1.6,
-                        1.8, kShadow.alpha(0.45));
+            with_shadow(
+                cv, [&](cairo_t* c) { job.emoji.draw_bottom(c, it.emoji, it.cx, bottom, it.height, it.angle); }, 0.6,
+                1.6, 1.8, kShadow.alpha(0.45));
     if (s.num("sparkle", 0) > 0) {
         cairo_t* cr = cv.cr();
         sparkle(cr, w * 0.16, h * 0.2, 9, rgb(0xfff6c8));

@@ -62,7 +62,8 @@ void round_window(const Canvas& cv, double cx, double cy, double r, uint32_t see
     cairo_paint(cr);
     cloud(cv, cx - r * 0.35, cy - r * 0.2, r * 0.9, r * 0.3, rgb(0xffffff), rgb(0xf0dcc8), seed);
     cloud(cv, cx + r * 0.5, cy - r * 0.45, r * 0.7, r * 0.22, rgb(0xffffff), rgb(0xe8d8d0), seed + 1);
-    for (int i = 0; i < 7; ++i) round_tree(cr, cx - r + i * r * 0.34, cy + r * 1.02, r * 0.26, rgb(0x6a9a5a), rgb(0x9cc47a));
+    for (int i = 0; i < 7; ++i)
+        round_tree(cr, cx - r + i * r * 0.34, cy + r * 1.02, r * 0.26, rgb(0x6a9a5a), rgb(0x9cc47a));
     soft_dot(cr, cx - r * 0.55, cy - r * 0.6, r * 0.9, rgb(0xfff4d0, 0.8));
     cairo_restore(cr);
     // Mullions.
@@ -170,7 +171,8 @@ void trunk(const SceneBrush& b, double x, double top, double w, double h) {
     set_linear(cr, 0, top - 8, 0, top, {{0, leather.darker(0.2)}, {1, leather.lighter(0.1)}});
     cairo_fill(cr);
     rounded_rect(cr, x, top, w, h, 3);
-    set_linear(cr, x, top, x + w * 0.4, top + h, {{0, leather.lighter(0.15)}, {0.6, leather}, {1, leather.darker(0.25)}});
+    set_linear(cr, x, top, x + w * 0.4, top + h,
+               {{0, leather.lighter(0.15)}, {0.6, leather}, {1, leather.darker(0.25)}});
     cairo_fill(cr);
     wood_grain(cr, x, top, w, h, false, leather.darker(0.6), 0.25, b.seed() + 31);
     // The lid's lip.
@@ -187,7 +189,8 @@ void trunk(const SceneBrush& b, double x, double top, double w, double h) {
         cairo_stroke(cr);
     }
     // Brass corners and the lock.
-    for (auto [cx, cy, sx, sy] : {std::tuple{x, top, 1, 1}, {x + w, top, -1, 1}, {x, top + h, 1, -1}, {x + w, top + h, -1, -1}}) {
+    for (auto [cx, cy, sx, sy] :
+         {std::tuple{x, top, 1, 1}, {x + w, top, -1, 1}, {x, top + h, 1, -1}, {x + w, top + h, -1, -1}}) {
         poly(cr, {{cx, cy}, {cx + sx * 16, cy}, {cx, cy + sy * 16}});
         set_linear(cr, cx, cy, cx + sx * 16, cy + sy * 16, {{0, kBrass.lighter(0.3)}, {1, kBrass.darker(0.3)}});
         cairo_fill(cr);
@@ -283,8 +286,10 @@ void paint_attic(const SceneBrush& b) {
                 double ex = side < 0 ? -10 : W + 10;
                 double dx = ex - W / 2, dy = eave_y - peak_y, len = std::hypot(dx, dy);
                 double nx = -dy / len * -side, ny = dx / len * -side;
-                Pts beam = {{W / 2 - nx * 4, peak_y - ny * 4}, {ex - nx * 4, eave_y - ny * 4},
-                            {ex + nx * 18, eave_y + ny * 18}, {W / 2 + nx * 18, peak_y + ny * 18}};
+                Pts beam = {{W / 2 - nx * 4, peak_y - ny * 4},
+                            {ex - nx * 4, eave_y - ny * 4},
+                            {ex + nx * 18, eave_y + ny * 18},
+                            {W / 2 + nx * 18, peak_y + ny * 18}};
                 poly(c, beam);
                 set_linear(c, W / 2 - nx * 4, peak_y - ny * 4, W / 2 + nx * 18, peak_y + ny * 18,
                            {{0, rgb(0xb07a48)}, {0.3, rgb(0x8a5a34)}, {1, rgb(0x4a2a18)}});
@@ -344,8 +349,10 @@ void paint_attic(const SceneBrush& b) {
     const double cx = win[0], cy = win[1], r = win[2];
     for (int i = 0; i < 3; ++i) {
         double o = (i - 1) * r * 0.55, spread = 40 + i * 25;
-        Pts beam = {{cx + o - r * 0.3, cy - r * 0.6}, {cx + o + r * 0.3, cy - r * 0.2},
-                    {cx + o + 330 + spread, H + 20}, {cx + o + 150 - spread * 0.2, H + 20}};
+        Pts beam = {{cx + o - r * 0.3, cy - r * 0.6},
+                    {cx + o + r * 0.3, cy - r * 0.2},
+                    {cx + o + 330 + spread, H + 20},
+                    {cx + o + 150 - spread * 0.2, H + 20}};
         light_shaft(cv, beam, kLight.alpha(0.20 - i * 0.04), kLight.alpha(0.02), 10);
     }
     motes(cv, {{cx - r, cy - r}, {cx + r, cy}, {cx + 420, H}, {cx + 80, H}}, 110, rgb(0xfff0c8, 0.9), seed + 60);
@@ -370,7 +377,8 @@ void night_attic(const SceneBrush& b) {
     cairo_arc(cr, cx + r * 0.35, cy - r * 0.35, r * 0.22, 0, 2 * kPi);
     set_colour(cr, rgb(0xf4f6ff));
     cairo_fill(cr);
-    for (int i = 0; i < 7; ++i) round_tree(cr, cx - r + i * r * 0.34, cy + r * 1.02, r * 0.26, rgb(0x0c1430), rgb(0x1a2450));
+    for (int i = 0; i < 7; ++i)
+        round_tree(cr, cx - r + i * r * 0.34, cy + r * 1.02, r * 0.26, rgb(0x0c1430), rgb(0x1a2450));
     cairo_restore(cr);
     // Mullions again over the new sky.
     cairo_rectangle(cr, cx - 3, cy - r, 6, r * 2);
@@ -378,7 +386,8 @@ void night_attic(const SceneBrush& b) {
     set_colour(cr, rgb(0x2a2438));
     cairo_fill(cr);
     // Moonlight falling in, cool and faint.
-    Pts beam = {{cx - r * 0.6, cy - r * 0.5}, {cx + r * 0.6, cy + r * 0.2}, {cx + 300, cv.h() + 20}, {cx + 60, cv.h() + 20}};
+    Pts beam = {
+        {cx - r * 0.6, cy - r * 0.5}, {cx + r * 0.6, cy + r * 0.2}, {cx + 300, cv.h() + 20}, {cx + 60, cv.h() + 20}};
     light_shaft(cv, beam, rgb(0x9ab4ff, 0.16), rgb(0x9ab4ff, 0.02), 12);
 }
 

@@ -26,8 +26,10 @@ void sky_and_far(const SceneBrush& b, double horizon) {
     Rng rng(b.seed() + 3);
     for (int i = 0; i < 16; ++i) {
         double x = i * 58 + rng.range(-10, 10);
-        if (rng.uniform() < 0.35) conifer(cr, x, horizon - 30, rng.range(70, 110), rgb(0x6a9a88), rgb(0x8ab8a0));
-        else round_tree(cr, x, horizon - 30, rng.range(26, 40), rgb(0x7aa884), rgb(0x9cc49a));
+        if (rng.uniform() < 0.35)
+            conifer(cr, x, horizon - 30, rng.range(70, 110), rgb(0x6a9a88), rgb(0x8ab8a0));
+        else
+            round_tree(cr, x, horizon - 30, rng.range(26, 40), rgb(0x7aa884), rgb(0x9cc49a));
     }
     cairo_rectangle(cr, 0, horizon - 40, W, 50);
     set_linear(cr, 0, horizon - 40, 0, horizon + 10, {{0, rgb(0x3e6e3a)}, {1, rgb(0x2a4e28)}});
@@ -45,7 +47,10 @@ void lawn(const SceneBrush& b, double horizon) {
     cairo_fill(cr);
     // Mowing stripes fanning out towards the viewer.
     for (int i = -8; i < 9; i += 2) {
-        poly(cr, {{W / 2 + i * 60, horizon}, {W / 2 + (i + 1) * 60, horizon}, {W / 2 + (i + 1) * 260, H}, {W / 2 + i * 260, H}});
+        poly(cr, {{W / 2 + i * 60, horizon},
+                  {W / 2 + (i + 1) * 60, horizon},
+                  {W / 2 + (i + 1) * 260, H},
+                  {W / 2 + i * 260, H}});
         set_colour(cr, rgb(0xffffff, 0.05));
         cairo_fill(cr);
     }
@@ -93,7 +98,8 @@ void greenhouse(const SceneBrush& b) {
     set_linear(cr, 0, 0, 0, ledge, {{0, rgb(0x6aa878)}, {0.5, rgb(0x3e7a4e)}, {1, rgb(0x2a5a3a)}});
     cairo_fill(cr);
     for (int i = 0; i < 22; ++i)
-        foliage(cr, x + 20 + i * 20, staging - 60 - (i % 3) * 14, 46, 40, rgb(0x2a5a34), rgb(0x7ab864), uint32_t(i * 17 + 3), 5);
+        foliage(cr, x + 20 + i * 20, staging - 60 - (i % 3) * 14, 46, 40, rgb(0x2a5a34), rgb(0x7ab864),
+                uint32_t(i * 17 + 3), 5);
     shelf_board(cv, x + 30, staging, w - 40, 5, 6, rgb(0x8a9a88));
     b.decor("far");
     // The glass: a pale cool film with slanting reflections.
@@ -119,7 +125,9 @@ void greenhouse(const SceneBrush& b) {
                 double mx = x + i * pane;
                 cairo_rectangle(c, mx - 2.5, eave, 5, ledge - eave);
                 // Roof bars slant up to the ridge above the stage.
-                poly(c, {{mx - 2.5, eave}, {mx + 2.5, eave}, {mx + 2.5 - (i - 3.5) * 6, 0}, {mx - 2.5 - (i - 3.5) * 6, 0}});
+                poly(
+                    c,
+                    {{mx - 2.5, eave}, {mx + 2.5, eave}, {mx + 2.5 - (i - 3.5) * 6, 0}, {mx - 2.5 - (i - 3.5) * 6, 0}});
             }
             cairo_rectangle(c, x - 4, eave - 8, w + 8, 10);
             cairo_rectangle(c, x, (eave + ledge) / 2 - 2, w, 4);

@@ -33,7 +33,10 @@ void sky_and_sea(const SceneBrush& b, double horizon, double dock_y) {
     set_linear(cr, 0, horizon - 30, 0, horizon, {{0, rgb(0x7aa08a)}, {1, rgb(0x5a806a)}});
     cairo_fill(cr);
     const double lx = lh[0], base = horizon - 24, s = lh[2];
-    poly(cr, {{lx - s * 0.22, base}, {lx + s * 0.22, base}, {lx + s * 0.14, base - s * 1.6}, {lx - s * 0.14, base - s * 1.6}});
+    poly(cr, {{lx - s * 0.22, base},
+              {lx + s * 0.22, base},
+              {lx + s * 0.14, base - s * 1.6},
+              {lx - s * 0.14, base - s * 1.6}});
     set_linear(cr, lx - s * 0.22, 0, lx + s * 0.22, 0, {{0, rgb(0xffffff)}, {1, rgb(0xd0d8e0)}});
     cairo_fill(cr);
     for (double t : {0.35, 0.8}) {
@@ -72,7 +75,10 @@ void sky_and_sea(const SceneBrush& b, double horizon, double dock_y) {
     cairo_restore(cr);
     for (const auto& sl : b.rows("sails", 3)) {
         const double sx = sl[0], sy = sl[1], ss = sl[2];
-        poly(cr, {{sx - ss * 0.7, sy}, {sx + ss * 0.7, sy}, {sx + ss * 0.5, sy + ss * 0.22}, {sx - ss * 0.5, sy + ss * 0.22}});
+        poly(cr, {{sx - ss * 0.7, sy},
+                  {sx + ss * 0.7, sy},
+                  {sx + ss * 0.5, sy + ss * 0.22},
+                  {sx - ss * 0.5, sy + ss * 0.22}});
         set_colour(cr, rgb(0x6a3a2a));
         cairo_fill(cr);
         poly(cr, {{sx, sy - ss * 1.3}, {sx, sy - 1}, {sx + ss * 0.65, sy - 1}});
@@ -113,7 +119,8 @@ void rowing_boat(const SceneBrush& b) {
     cairo_curve_to(cr, x + w * 0.92, rim + h * 0.7, x + w * 0.75, rim + h, x + w * 0.5, rim + h);
     cairo_curve_to(cr, x + w * 0.25, rim + h, x + w * 0.08, rim + h * 0.7, x, rim - 4);
     cairo_close_path(cr);
-    set_linear(cr, 0, rim, 0, rim + h, {{0, rgb(0xe8e0d0)}, {0.3, rgb(0xd8d0c0)}, {0.32, rgb(0xc8483a)}, {1, rgb(0x8a2a22)}});
+    set_linear(cr, 0, rim, 0, rim + h,
+               {{0, rgb(0xe8e0d0)}, {0.3, rgb(0xd8d0c0)}, {0.32, rgb(0xc8483a)}, {1, rgb(0x8a2a22)}});
     cairo_fill(cr);
     cairo_move_to(cr, x, rim - 4);
     cairo_curve_to(cr, x + w * 0.3, rim + 2, x + w * 0.7, rim + 2, x + w, rim - 4);
@@ -142,7 +149,8 @@ void shed(const SceneBrush& b) {
     cairo_fill(cr);
     // The window: dark glass with the sky in it, a white frame and a sill.
     cairo_rectangle(cr, win[0], win[1], win[2], win[3]);
-    set_linear(cr, win[0], win[1], win[0] + win[2], win[1] + win[3], {{0, rgb(0x9ac8e0)}, {0.5, rgb(0x3a5a6a)}, {1, rgb(0x1a2a34)}});
+    set_linear(cr, win[0], win[1], win[0] + win[2], win[1] + win[3],
+               {{0, rgb(0x9ac8e0)}, {0.5, rgb(0x3a5a6a)}, {1, rgb(0x1a2a34)}});
     cairo_fill(cr);
     with_shadow(
         cv,

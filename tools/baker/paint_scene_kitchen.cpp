@@ -74,7 +74,10 @@ void delft_tiles(const Canvas& cv, double x0, double x1, double y0, double y1, u
                 cairo_arc(cr, cx, cy, 3.2, 0, 2 * kPi);
                 cairo_stroke(cr);
             }
-            for (auto [qx, qy] : {std::pair{x + 2.5, y + 2.5}, {x + t - 2.5, y + 2.5}, {x + 2.5, y + t - 2.5}, {x + t - 2.5, y + t - 2.5}}) {
+            for (auto [qx, qy] : {std::pair{x + 2.5, y + 2.5},
+                                  {x + t - 2.5, y + 2.5},
+                                  {x + 2.5, y + t - 2.5},
+                                  {x + t - 2.5, y + t - 2.5}}) {
                 cairo_arc(cr, qx, qy, 1, 0, 2 * kPi);
                 cairo_fill(cr);
             }
@@ -86,7 +89,8 @@ void plate(cairo_t* cr, double cx, double cy, double r, const Rgba& rim) {
     set_colour(cr, rgb(0x1a1008, 0.3));
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    set_radial2(cr, cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r, {{0, rgb(0xffffff)}, {0.8, rgb(0xf0ece4)}, {1, rgb(0xc8c0b0)}});
+    set_radial2(cr, cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r,
+                {{0, rgb(0xffffff)}, {0.8, rgb(0xf0ece4)}, {1, rgb(0xc8c0b0)}});
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * kPi);
     cairo_set_line_width(cr, r * 0.12);
@@ -128,7 +132,8 @@ void hutch(const SceneBrush& b) {
     wood_panel(cv, x, sh[2], w, bottom - sh[2], kHutch.darker(0.05), 0, b.seed() + 4);
     for (int d = 0; d < 2; ++d) {
         double dx = x + 10 + d * (w - 20) / 2;
-        wood_panel(cv, dx + 2, sh[2] + 16, (w - 20) / 2 - 4, bottom - sh[2] - 30, kHutch, 4, b.seed() + 5 + uint32_t(d));
+        wood_panel(cv, dx + 2, sh[2] + 16, (w - 20) / 2 - 4, bottom - sh[2] - 30, kHutch, 4,
+                   b.seed() + 5 + uint32_t(d));
         knob(cr, dx + (d == 0 ? (w - 20) / 2 - 12 : 10), (sh[2] + bottom) / 2 + 4, 3, rgb(0xd8b060));
     }
     shelf_board(cv, x - 4, sh[2], w + 8, 8, 10, kOak.lighter(0.1));
@@ -193,7 +198,8 @@ void kitchen_window(const SceneBrush& b) {
         for (double gy = y - 20; gy < y + h + 20; gy += 8) cairo_rectangle(lc, cx - 60, gy, 120, 4);
         set_colour(lc, kCloth.alpha(0.5));
         cairo_fill(lc);
-        set_linear(lc, cx - 34, 0, cx + 34, 0, {{0, rgb(0x000000, 0.0)}, {0.5, rgb(0x000000, 0.12)}, {1, rgb(0x000000, 0)}});
+        set_linear(lc, cx - 34, 0, cx + 34, 0,
+                   {{0, rgb(0x000000, 0.0)}, {0.5, rgb(0x000000, 0.12)}, {1, rgb(0x000000, 0)}});
         cairo_paint(lc);
         cairo_restore(lc);
         cv.shadow(l, 3, 3, 3, rgb(0x2a1408, 0.35));
@@ -264,7 +270,8 @@ void hearth(const SceneBrush& b) {
         cairo_curve_to(cr, bx - 18, base - fhh * 0.5, bx - 2, base - fhh * 0.7, bx + t * 6, base - fhh);
         cairo_curve_to(cr, bx + 4, base - fhh * 0.6, bx + 18, base - fhh * 0.4, bx + 16, base - 6);
         cairo_close_path(cr);
-        set_linear(cr, 0, base - fhh, 0, base, {{0, rgb(0xffe080, 0.0)}, {0.3, rgb(0xffc040, 0.9)}, {1, rgb(0xff6020)}});
+        set_linear(cr, 0, base - fhh, 0, base,
+                   {{0, rgb(0xffe080, 0.0)}, {0.3, rgb(0xffc040, 0.9)}, {1, rgb(0xff6020)}});
         cairo_fill(cr);
     }
     add_glow(cr, mid, base - 30, 150, kFire.alpha(0.35));
@@ -326,7 +333,10 @@ void table(const SceneBrush& b) {
     poly(cr, {{x + 10, top - 12}, {x + w - 10, top - 12}, {x + w, top}, {x, top}});
     cairo_clip(cr);
     for (double gx = x - 10; gx < x + w + 10; gx += 10) {
-        poly(cr, {{gx + (gx - (x + w / 2)) * -0.03, top - 12}, {gx + 5 + (gx - (x + w / 2)) * -0.03, top - 12}, {gx + 5, top}, {gx, top}});
+        poly(cr, {{gx + (gx - (x + w / 2)) * -0.03, top - 12},
+                  {gx + 5 + (gx - (x + w / 2)) * -0.03, top - 12},
+                  {gx + 5, top},
+                  {gx, top}});
     }
     set_colour(cr, kCloth.alpha(0.35));
     cairo_fill(cr);
@@ -357,8 +367,9 @@ void copper_pans(const SceneBrush& b) {
                 set_colour(c, kCopper.darker(0.25));
                 cairo_fill(c);
                 cairo_arc(c, px, py, r, 0, 2 * kPi);
-                set_radial2(c, px - r * 0.4, py - r * 0.4, 0, px, py, r,
-                            {{0, rgb(0xffd0a0)}, {0.3, kCopper.lighter(0.2)}, {0.8, kCopper}, {1, kCopper.darker(0.45)}});
+                set_radial2(
+                    c, px - r * 0.4, py - r * 0.4, 0, px, py, r,
+                    {{0, rgb(0xffd0a0)}, {0.3, kCopper.lighter(0.2)}, {0.8, kCopper}, {1, kCopper.darker(0.45)}});
                 cairo_fill(c);
                 cairo_arc(c, px, py, r * 0.78, 0, 2 * kPi);
                 cairo_set_line_width(c, 1);

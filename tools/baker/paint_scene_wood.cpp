@@ -22,8 +22,12 @@ const Rgba kSun = rgb(0xfff4cc), kLeafDark = rgb(0x1e3a22), kLeafLit = rgb(0x6a9
 Rgba far_tone(int layer) { return kMist.mix(rgb(0x2e4a3e), 0.18 + 0.22 * layer); }
 
 void far_trunk(cairo_t* cr, double x, double w, double base, const Rgba& c, int lit) {
-    poly(cr, {{x - w * 0.45, -10}, {x + w * 0.45, -10}, {x + w * 0.55, base - 14}, {x + w * 0.85, base + 1},
-              {x - w * 0.85, base + 1}, {x - w * 0.55, base - 14}});
+    poly(cr, {{x - w * 0.45, -10},
+              {x + w * 0.45, -10},
+              {x + w * 0.55, base - 14},
+              {x + w * 0.85, base + 1},
+              {x - w * 0.85, base + 1},
+              {x - w * 0.55, base - 14}});
     set_colour(cr, c);
     cairo_fill(cr);
     cairo_move_to(cr, x + lit * w * 0.45, -10);
@@ -51,8 +55,8 @@ void mist_and_far_trees(const SceneBrush& b, double ground, const std::vector<do
             double d = std::abs(x - gx);
             if (d < gap + 60 && rng.uniform() < 0.8) continue;
             double h = 60 + layer * 30 + rng.range(-10, 20);
-            foliage(cr, x, rng.range(-10, 20) + (d < 200 ? -20 : 0), 90 + layer * 20, h, c.darker(0.12), c.lighter(0.12),
-                    uint32_t(rng.next()), 8);
+            foliage(cr, x, rng.range(-10, 20) + (d < 200 ? -20 : 0), 90 + layer * 20, h, c.darker(0.12),
+                    c.lighter(0.12), uint32_t(rng.next()), 8);
         }
         for (double x = rng.range(-10, 20); x < W + 20; x += rng.range(28, 56) + layer * 14) {
             if (std::abs(x - gx) < gap) continue;
@@ -184,7 +188,8 @@ void forest_path(const SceneBrush& b) {
 void ground_mist(const SceneBrush& b, double ground) {
     cairo_t* cr = b.cv.cr();
     cairo_rectangle(cr, 0, ground - 4, b.cv.w(), 76);
-    set_linear(cr, 0, ground - 4, 0, ground + 72, {{0, kMistLow.alpha(0.8)}, {0.4, kMistLow.alpha(0.3)}, {1, kMistLow.alpha(0)}});
+    set_linear(cr, 0, ground - 4, 0, ground + 72,
+               {{0, kMistLow.alpha(0.8)}, {0.4, kMistLow.alpha(0.3)}, {1, kMistLow.alpha(0)}});
     cairo_fill(cr);
 }
 
@@ -196,7 +201,8 @@ void stones(const SceneBrush& b) {
 }
 
 void toadstools(const SceneBrush& b) {
-    for (const auto& t : b.rows("toadstools", 4)) toadstool(b.cv, t[0], t[1], t[2], int(t[3]), t[2] * (t[0] < 437 ? 0.12 : -0.12));
+    for (const auto& t : b.rows("toadstools", 4))
+        toadstool(b.cv, t[0], t[1], t[2], int(t[3]), t[2] * (t[0] < 437 ? 0.12 : -0.12));
 }
 
 // The frame: fern clumps at the foot of the big trees, grass in front, leaves hanging from above.
@@ -312,8 +318,9 @@ void night_wood(const SceneBrush& b) {
     add_glow(cr, pd[0] + pd[2] * 0.2, pd[1] - pd[3] * 0.2, 30, rgb(0xc8d8ff, 0.35));
     // The carved spirals and the blue toadstools give their own light.
     for (const auto& s : b.rows("stones", 5)) {
-        glow_of(cv, [&](cairo_t* c) { stone_rune(c, s[0], s[1], s[2], s[3], s[4], rgb(0x70f0ff), 3); }, 4,
-                rgb(0x40d8ff), 1.5);
+        glow_of(
+            cv, [&](cairo_t* c) { stone_rune(c, s[0], s[1], s[2], s[3], s[4], rgb(0x70f0ff), 3); }, 4, rgb(0x40d8ff),
+            1.5);
         stone_rune(cr, s[0], s[1], s[2], s[3], s[4], rgb(0xc8fcff, 0.9), 1.4);
     }
     for (const auto& t : b.rows("toadstools", 4)) {

@@ -14,10 +14,14 @@ using namespace wood;
 namespace {
 
 Line stone_outline(double cx, double base, double w, double h, double lean) {
-    return {{cx - w * 0.5, base + 2},       {cx - w * 0.56 + lean * 0.3, base - h * 0.45},
-            {cx - w * 0.44 + lean, base - h * 0.88}, {cx - w * 0.18 + lean, base - h},
-            {cx + w * 0.24 + lean, base - h * 0.97}, {cx + w * 0.44 + lean, base - h * 0.86},
-            {cx + w * 0.54 + lean * 0.3, base - h * 0.4}, {cx + w * 0.5, base + 2}};
+    return {{cx - w * 0.5, base + 2},
+            {cx - w * 0.56 + lean * 0.3, base - h * 0.45},
+            {cx - w * 0.44 + lean, base - h * 0.88},
+            {cx - w * 0.18 + lean, base - h},
+            {cx + w * 0.24 + lean, base - h * 0.97},
+            {cx + w * 0.44 + lean, base - h * 0.86},
+            {cx + w * 0.54 + lean * 0.3, base - h * 0.4},
+            {cx + w * 0.5, base + 2}};
 }
 
 }  // namespace
@@ -30,8 +34,10 @@ void stone_rune(cairo_t* cr, double cx, double base, double w, double h, double 
     for (double a = 0; a < 4.2 * kPi; a += 0.15) {
         double rr = r * a / (4.2 * kPi);
         double px = sx + std::cos(a) * rr, py = sy + std::sin(a) * rr * 1.1;
-        if (a == 0) cairo_move_to(cr, px, py);
-        else cairo_line_to(cr, px, py);
+        if (a == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
     }
     // Three short strokes under the spiral.
     for (int i = -1; i <= 1; ++i) {
@@ -58,7 +64,8 @@ void standing_stone(const Canvas& cv, double cx, double base, double w, double h
     Rng rng(seed);
     // Grain of the stone: pits and paler flecks.
     for (int i = 0; i < int(w * h / 30); ++i) {
-        double px = rng.range(cx - w * 0.6, cx + w * 0.6 + lean), py = rng.range(base - h, base), r = rng.range(0.4, 1.4);
+        double px = rng.range(cx - w * 0.6, cx + w * 0.6 + lean), py = rng.range(base - h, base),
+               r = rng.range(0.4, 1.4);
         cairo_arc(cr, px, py, r, 0, 2 * kPi);
         set_colour(cr, rng.uniform() < 0.5 ? rgb(0x3a3e38, 0.35) : rgb(0xe8ece0, 0.25));
         cairo_fill(cr);
@@ -74,21 +81,28 @@ void standing_stone(const Canvas& cv, double cx, double base, double w, double h
     stone_rune(cr, cx, base, w, h, lean, rgb(0x2a2e28, 0.7), 2.2);
     stone_rune(cr, cx + 0.8, base + 0.9, w, h, lean, rgb(0xeef2e6, 0.25), 0.8);
     // Moss on the cap and round the foot.
-    moss(cr, cx - w * 0.6 + lean, base - h - 2, cx + w * 0.6 + lean, base - h * 0.78, int(w * 1.4), 2, 4.5,
-               seed + 1, [](double t) { return 1 - t; });
+    moss(cr, cx - w * 0.6 + lean, base - h - 2, cx + w * 0.6 + lean, base - h * 0.78, int(w * 1.4), 2, 4.5, seed + 1,
+         [](double t) { return 1 - t; });
     moss(cr, cx - w * 0.6, base - h * 0.3, cx + w * 0.6, base + 2, int(w * 1.2), 2, 4.5, seed + 2, toward_end);
     cairo_restore(cr);
 }
 
 void lintel(const Canvas& cv, double x0, double x1, double y, double thick, uint32_t seed) {
     cairo_t* cr = cv.cr();
-    Line slab = {{x0, y + 3}, {x0 + 6, y}, {x1 - 10, y + 1}, {x1, y + 4}, {x1 + 2, y + thick - 3}, {x1 - 6, y + thick},
-                 {x0 + 10, y + thick + 1}, {x0 - 2, y + thick - 4}};
+    Line slab = {{x0, y + 3},
+                 {x0 + 6, y},
+                 {x1 - 10, y + 1},
+                 {x1, y + 4},
+                 {x1 + 2, y + thick - 3},
+                 {x1 - 6, y + thick},
+                 {x0 + 10, y + thick + 1},
+                 {x0 - 2, y + thick - 4}};
     with_shadow(
         cv,
         [&](cairo_t* c) {
             closed_curve(c, slab);
-            set_linear(c, 0, y, 0, y + thick, {{0, kRock.lighter(0.35)}, {0.3, kRock.lighter(0.1)}, {1, kRock.darker(0.5)}});
+            set_linear(c, 0, y, 0, y + thick,
+                       {{0, kRock.lighter(0.35)}, {0.3, kRock.lighter(0.1)}, {1, kRock.darker(0.5)}});
             cairo_fill(c);
         },
         2, 5, 4, rgb(0x0a1408, 0.45));
@@ -123,7 +137,8 @@ void forest_pond(const Canvas& cv, double cx, double cy, double rx, double ry,
     cairo_save(cr);
     ellipse(cr, cx, cy, rx, ry);
     cairo_clip(cr);
-    set_linear(cr, 0, cy - ry, 0, cy + ry, {{0, rgb(0xc8dcc0)}, {0.3, rgb(0x6a9a90)}, {0.75, rgb(0x2a5a5a)}, {1, rgb(0x1a3a3a)}});
+    set_linear(cr, 0, cy - ry, 0, cy + ry,
+               {{0, rgb(0xc8dcc0)}, {0.3, rgb(0x6a9a90)}, {0.75, rgb(0x2a5a5a)}, {1, rgb(0x1a3a3a)}});
     cairo_paint(cr);
     // Dark reflections of the trunks behind, and the sky's glint.
     for (int i = 0; i < 7; ++i) {
@@ -217,8 +232,8 @@ void toadstool(const Canvas& cv, double x, double base, double r, int kind, doub
                 {{0, cap_lit}, {0.45, cap}, {1, cap_dark}});
     cairo_fill(cr);
     // Spots sit on the dome, squashed as it turns away.
-    const double spots[][3] = {{-0.5, -0.3, 0.15}, {-0.05, -0.6, 0.13}, {0.42, -0.38, 0.16}, {0.1, -0.22, 0.1},
-                               {-0.75, -0.1, 0.08}, {0.75, -0.12, 0.09}};
+    const double spots[][3] = {{-0.5, -0.3, 0.15}, {-0.05, -0.6, 0.13}, {0.42, -0.38, 0.16},
+                               {0.1, -0.22, 0.1},  {-0.75, -0.1, 0.08}, {0.75, -0.12, 0.09}};
     for (auto& s : spots) {
         double px = tx + s[0] * r, py = cap_y + s[1] * r, sr = s[2] * r;
         ellipse(cr, px, py, sr * (1 - std::abs(s[0]) * 0.45), sr * 0.75);
@@ -236,7 +251,8 @@ void bluebells(cairo_t* cr, double x, double base, double size, uint32_t seed) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 5; ++i) {
-        double lx = x + rng.range(-size * 0.25, size * 0.25), lean = rng.range(-0.5, 0.5) * size, h = size * rng.range(0.4, 0.7);
+        double lx = x + rng.range(-size * 0.25, size * 0.25), lean = rng.range(-0.5, 0.5) * size,
+               h = size * rng.range(0.4, 0.7);
         cairo_move_to(cr, lx, base);
         cairo_curve_to(cr, lx + lean * 0.2, base - h * 0.6, lx + lean * 0.6, base - h * 0.9, lx + lean, base - h);
         cairo_set_line_width(cr, size * 0.07);
@@ -247,7 +263,8 @@ void bluebells(cairo_t* cr, double x, double base, double size, uint32_t seed) {
         const double sx = x + rng.range(-size * 0.2, size * 0.2), h = size * rng.range(0.75, 1.0);
         const double dir = rng.uniform() < 0.5 ? -1 : 1, lean = dir * size * rng.range(0.2, 0.35);
         auto at = [&](double t) {
-            return std::pair<double, double>{sx + lean * t * t, base - h * (1 - (1 - t) * (1 - t)) + h * 0.12 * t * t * t};
+            return std::pair<double, double>{sx + lean * t * t,
+                                             base - h * (1 - (1 - t) * (1 - t)) + h * 0.12 * t * t * t};
         };
         cairo_move_to(cr, sx, base);
         for (double t = 0.1; t <= 1.001; t += 0.1) cairo_line_to(cr, at(t).first, at(t).second);
@@ -279,8 +296,9 @@ void fern_clump(cairo_t* cr, double x, double base, double size, double spread, 
         auto at = [&](double t) {
             double ang = a + bend * t * t;
             double d = len * t;
-            return std::pair<double, double>{x + std::cos(a) * d * 0.8 + std::cos(ang) * d * 0.2,
-                                             base + std::sin(a) * d * 0.8 + std::sin(ang) * d * 0.2 + len * 0.25 * t * t};
+            return std::pair<double, double>{
+                x + std::cos(a) * d * 0.8 + std::cos(ang) * d * 0.2,
+                base + std::sin(a) * d * 0.8 + std::sin(ang) * d * 0.2 + len * 0.25 * t * t};
         };
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         const int n = 16;
@@ -294,7 +312,8 @@ void fern_clump(cairo_t* cr, double x, double base, double size, double spread, 
             for (int side : {-1, 1}) {
                 double lx = px + (nx * side + dx / dl * 0.5) * leaf, ly = py + (ny * side + dy / dl * 0.5) * leaf;
                 cairo_move_to(cr, px, py);
-                cairo_curve_to(cr, px + nx * side * leaf * 0.5 - dy * 0.1, py + ny * side * leaf * 0.5, lx, ly - 1, lx, ly);
+                cairo_curve_to(cr, px + nx * side * leaf * 0.5 - dy * 0.1, py + ny * side * leaf * 0.5, lx, ly - 1, lx,
+                               ly);
                 cairo_curve_to(cr, lx, ly + 1, px + nx * side * leaf * 0.3, py + ny * side * leaf * 0.6 + 1, px, py);
                 cairo_close_path(cr);
                 set_colour(cr, col.mix(side > 0 ? lit : dark, 0.18));

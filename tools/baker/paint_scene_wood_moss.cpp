@@ -50,7 +50,8 @@ void moss(cairo_t* cr, double x0, double y0, double x1, double y1, int count, do
 // A cushion of moss sitting proud of an edge: darker below, its top lit and flecked.
 void moss_cushion(cairo_t* cr, double x, double y, double r, Rng& rng) {
     ellipse(cr, x, y, r, r * 0.8);
-    set_linear(cr, 0, y - r * 0.8, 0, y + r * 0.8, {{0, kMoss.mix(kMossLit, rng.range(0.3, 0.6))}, {1, kMossDark.mix(kMoss, 0.5)}});
+    set_linear(cr, 0, y - r * 0.8, 0, y + r * 0.8,
+               {{0, kMoss.mix(kMossLit, rng.range(0.3, 0.6))}, {1, kMossDark.mix(kMoss, 0.5)}});
     cairo_fill(cr);
     for (int f = 0; f < 3; ++f) {
         cairo_arc(cr, x + rng.range(-r, r) * 0.7, y - rng.range(0.1, 0.7) * r, rng.range(0.35, 0.8), 0, 2 * kPi);

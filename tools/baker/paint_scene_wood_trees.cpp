@@ -65,8 +65,7 @@ void furrows(cairo_t* cr, double x, double w, double top, double base, double fl
 void rings(cairo_t* cr, double cx, double cy, double rx, double ry, uint32_t seed) {
     Rng rng(seed);
     ellipse(cr, cx, cy, rx, ry);
-    set_radial(cr, cx, cy, 0, std::max(rx, ry),
-               {{0, kHeart.lighter(0.2)}, {0.7, kHeart}, {1, kHeart.darker(0.25)}});
+    set_radial(cr, cx, cy, 0, std::max(rx, ry), {{0, kHeart.lighter(0.2)}, {0.7, kHeart}, {1, kHeart.darker(0.25)}});
     cairo_fill(cr);
     for (double k = 0.12; k < 0.95; k += rng.range(0.07, 0.14)) {
         ellipse(cr, cx + rng.range(-0.6, 0.6), cy, rx * k, ry * k);
@@ -132,8 +131,7 @@ void wood_trunk(const Canvas& cv, double x, double w, double base, int lit, cons
     // Moss climbing from the roots, and a streak of it up the shaded side.
     moss(cr, l - 10, base - w * 0.8, r + 10, base + 4, int(w * 3), 2, 5.5, seed + 3, toward_end);
     const double sx = lit > 0 ? cx - w * 0.38 : cx + w * 0.38;
-    moss(cr, sx - w * 0.12, base - w * 2.6, sx + w * 0.12, base - w * 0.6, int(w * 0.8), 1.5, 4, seed + 4,
-               nullptr);
+    moss(cr, sx - w * 0.12, base - w * 2.6, sx + w * 0.12, base - w * 0.6, int(w * 0.8), 1.5, 4, seed + 4, nullptr);
     // The darker ground line where the roots go in.
     set_linear(cr, 0, base - 10, 0, base + 6, {{0, rgb(0x10180a, 0)}, {1, rgb(0x10180a, 0.55)}});
     cairo_paint(cr);
@@ -168,7 +166,8 @@ void wood_bough(const Canvas& cv, double x0, double y0, double x1, double y1, do
     Line body;
     for (double x = x0; x <= x1; x += 12) body.push_back({x, top_y(x)});
     body.push_back({x1 + thick * 0.3, top_y(x1) + th(x1) * 0.5});
-    for (double x = x1; x >= x0 - 0.1; x -= 12) body.push_back({x, top_y(x) + th(x) + 2 * std::sin((x - x0) / len * kPi)});
+    for (double x = x1; x >= x0 - 0.1; x -= 12)
+        body.push_back({x, top_y(x) + th(x) + 2 * std::sin((x - x0) / len * kPi)});
     auto outline = [&](cairo_t* c) { closed_curve(c, body); };
     // Its shadow falls on nothing close, so only a faint soft one below.
     with_shadow(
@@ -278,12 +277,14 @@ void trunk_hollow(const Canvas& cv, double cx, double lip_y, double w, double h)
         cv,
         [&](cairo_t* c) {
             ellipse(c, cx, cy, w / 2 + 6, h / 2 + 5);
-            set_linear(c, cx - w, cy - h, cx + w, cy + h, {{0, rgb(0x8a705a)}, {0.5, rgb(0x5e4838)}, {1, rgb(0x3a2a1e)}});
+            set_linear(c, cx - w, cy - h, cx + w, cy + h,
+                       {{0, rgb(0x8a705a)}, {0.5, rgb(0x5e4838)}, {1, rgb(0x3a2a1e)}});
             cairo_fill(c);
         },
         1, 2, 3, rgb(0x0a0604, 0.45));
     ellipse(cr, cx, cy, w / 2, h / 2);
-    set_radial(cr, cx + w * 0.1, cy + h * 0.15, 0, h * 0.6, {{0, rgb(0x0c0704)}, {0.7, rgb(0x1e140c)}, {1, rgb(0x3a2818)}});
+    set_radial(cr, cx + w * 0.1, cy + h * 0.15, 0, h * 0.6,
+               {{0, rgb(0x0c0704)}, {0.7, rgb(0x1e140c)}, {1, rgb(0x3a2818)}});
     cairo_fill(cr);
     // Its inner wall in shade at the top, the lower lip lit.
     cairo_save(cr);
@@ -316,12 +317,14 @@ void fallen_log(const Canvas& cv, double x, double top, double w, double h, uint
     const double ex = x + w, cy = top + h / 2, erx = h * 0.3;
     contact_shadow(cv, x + w / 2 + 6, top + h - 1, w * 0.58, 11, 0.55);
     // The broken far end is jagged; the near end shows its cut face.
-    Line body = {{x + 10, top + 6}, {x + w * 0.3, top + 1}, {ex, top}, {ex, top + h}, {x + w * 0.4, top + h + 1},
-                 {x + 4, top + h - 4}, {x + 12, top + h * 0.7}, {x, top + h * 0.55}, {x + 9, top + h * 0.4},
+    Line body = {{x + 10, top + 6},       {x + w * 0.3, top + 1},     {ex, top},
+                 {ex, top + h},           {x + w * 0.4, top + h + 1}, {x + 4, top + h - 4},
+                 {x + 12, top + h * 0.7}, {x, top + h * 0.55},        {x + 9, top + h * 0.4},
                  {x + 2, top + h * 0.22}};
     auto outline = [&](cairo_t* c) { poly(c, body); };
     outline(cr);
-    set_linear(cr, 0, top, 0, top + h, {{0, bark.lighter(0.25)}, {0.3, bark.lighter(0.05)}, {0.75, bark.darker(0.35)}, {1, bark.darker(0.6)}});
+    set_linear(cr, 0, top, 0, top + h,
+               {{0, bark.lighter(0.25)}, {0.3, bark.lighter(0.05)}, {0.75, bark.darker(0.35)}, {1, bark.darker(0.6)}});
     cairo_fill(cr);
     cairo_save(cr);
     outline(cr);
@@ -339,7 +342,7 @@ void fallen_log(const Canvas& cv, double x, double top, double w, double h, uint
         cairo_stroke(cr);
     }
     moss(cr, x, top - 2, ex - erx, top + h * 0.35, int(w * 1.6), 2.2, 5.5, seed + 2,
-               [](double t) { return 1 - t * 0.8; });
+         [](double t) { return 1 - t * 0.8; });
     cairo_restore(cr);
     // Moss cushions sitting proud of the top edge, and a few strands hanging off the front.
     Rng m(seed + 3);
@@ -350,7 +353,8 @@ void fallen_log(const Canvas& cv, double x, double top, double w, double h, uint
     for (int i = 0; i < 7; ++i) {
         double px = x + m.range(30, w - 60), len = m.range(6, 16);
         cairo_move_to(cr, px, top + h * 0.3);
-        cairo_curve_to(cr, px + 1, top + h * 0.3 + len * 0.5, px - 1, top + h * 0.3 + len * 0.8, px + 0.5, top + h * 0.3 + len);
+        cairo_curve_to(cr, px + 1, top + h * 0.3 + len * 0.5, px - 1, top + h * 0.3 + len * 0.8, px + 0.5,
+                       top + h * 0.3 + len);
         cairo_set_line_width(cr, 1.6);
         set_colour(cr, kMoss.alpha(0.8));
         cairo_stroke(cr);
@@ -363,9 +367,17 @@ void tree_stump(const Canvas& cv, double cx, double top, double w, double h, uin
     const Rgba bark = rgb(0x6a5442);
     const double rx = w / 2, ry = w * 0.15, base = top + h, flare = w * 0.16;
     contact_shadow(cv, cx + 6, base, w * 0.75, 10, 0.5);
-    Line body = {{cx - rx, top}, {cx - rx - 2, top + h * 0.5}, {cx - rx - flare, base - 4}, {cx - rx - flare - 8, base + 3},
-                 {cx - rx * 0.5, base - 1}, {cx - rx * 0.1, base + 4}, {cx + rx * 0.4, base}, {cx + rx + flare + 6, base + 3},
-                 {cx + rx + flare, base - 5}, {cx + rx + 1, top + h * 0.5}, {cx + rx, top}};
+    Line body = {{cx - rx, top},
+                 {cx - rx - 2, top + h * 0.5},
+                 {cx - rx - flare, base - 4},
+                 {cx - rx - flare - 8, base + 3},
+                 {cx - rx * 0.5, base - 1},
+                 {cx - rx * 0.1, base + 4},
+                 {cx + rx * 0.4, base},
+                 {cx + rx + flare + 6, base + 3},
+                 {cx + rx + flare, base - 5},
+                 {cx + rx + 1, top + h * 0.5},
+                 {cx + rx, top}};
     auto outline = [&](cairo_t* c) {
         smooth_curve(c, body, true);
         cairo_save(c);
@@ -376,7 +388,8 @@ void tree_stump(const Canvas& cv, double cx, double top, double w, double h, uin
         cairo_close_path(c);
     };
     outline(cr);
-    set_linear(cr, cx - rx, 0, cx + rx, 0, {{0, bark.lighter(0.25)}, {0.35, bark.lighter(0.05)}, {1, bark.darker(0.5)}});
+    set_linear(cr, cx - rx, 0, cx + rx, 0,
+               {{0, bark.lighter(0.25)}, {0.35, bark.lighter(0.05)}, {1, bark.darker(0.5)}});
     cairo_fill(cr);
     cairo_save(cr);
     outline(cr);

@@ -37,8 +37,8 @@ void parts_cabinet(const SceneBrush& b) {
                 cairo_fill(cr);
             }
             const double ox = open ? 2 : 0, oy = open ? 3 : 0;
-            wood_panel(cv, dx + 1.5 - ox, dy + 1.5 + oy, dw - 3, dh - 3, kPaint.mix(kPaint.lighter(0.12), rng.uniform()), 2.5,
-                       b.seed() + 40 + uint32_t(r * cols + c));
+            wood_panel(cv, dx + 1.5 - ox, dy + 1.5 + oy, dw - 3, dh - 3,
+                       kPaint.mix(kPaint.lighter(0.12), rng.uniform()), 2.5, b.seed() + 40 + uint32_t(r * cols + c));
             const double cx = dx + dw / 2 - ox, cy = dy + dh * 0.38 + oy;
             rounded_rect(cr, cx - 9, cy - 4.5, 18, 9, 1.5);
             set_linear(cr, 0, cy - 4.5, 0, cy + 4.5, {{0, kBrass.lighter(0.35)}, {1, kBrass.darker(0.35)}});
@@ -121,7 +121,8 @@ void work_bench(const SceneBrush& b) {
     }
     cairo_restore(cr);
     cairo_rectangle(cr, x, top, w, thick);
-    set_linear(cr, 0, top, 0, top + thick, {{0, maple.lighter(0.1)}, {0.35, maple.darker(0.05)}, {1, maple.darker(0.35)}});
+    set_linear(cr, 0, top, 0, top + thick,
+               {{0, maple.lighter(0.1)}, {0.35, maple.darker(0.05)}, {1, maple.darker(0.35)}});
     cairo_fill(cr);
     for (double sx = x + 6; sx < x + w; sx += rng.range(16, 26)) {
         cairo_move_to(cr, sx, top + 1);
@@ -200,8 +201,9 @@ void hanging_lamp(const Canvas& cv, double cx, double top, double size) {
             cairo_line_to(c, cx + hw, top + h);
             cairo_curve_to(c, cx + hw, top + h * 0.7, cx + hw * 0.5, top + h * 0.35, cx + 6, top + 6);
             cairo_close_path(c);
-            set_linear(c, cx - hw, 0, cx + hw, 0,
-                       {{0, kEnamel.lighter(0.25)}, {0.3, kEnamel.lighter(0.1)}, {0.75, kEnamel}, {1, kEnamel.darker(0.5)}});
+            set_linear(
+                c, cx - hw, 0, cx + hw, 0,
+                {{0, kEnamel.lighter(0.25)}, {0.3, kEnamel.lighter(0.1)}, {0.75, kEnamel}, {1, kEnamel.darker(0.5)}});
             cairo_fill(c);
         },
         3, 5, 4, kSoot.alpha(0.35));
@@ -321,7 +323,8 @@ void paint_workshop(const SceneBrush& b) {
     b.decor("near");
     const double lx = lamp[0], ly = lamp[1] + lamp[2] * 0.55;
     auto bench = b.nums("bench", 4);
-    Pts cone = {{lx - lamp[2] * 0.45, ly}, {lx + lamp[2] * 0.45, ly}, {lx + 210, bench[1] + 6}, {lx - 210, bench[1] + 6}};
+    Pts cone = {
+        {lx - lamp[2] * 0.45, ly}, {lx + lamp[2] * 0.45, ly}, {lx + 210, bench[1] + 6}, {lx - 210, bench[1] + 6}};
     add_glow(cr, lx, ly, 190, kLamp.alpha(0.16));
     light_shaft(cv, cone, kLamp.alpha(0.2), kLamp.alpha(0.05), 14);
     cairo_save(cr);

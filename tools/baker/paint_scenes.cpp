@@ -28,9 +28,9 @@ struct Style {
 
 const std::map<std::string, Style>& styles() {
     static const std::map<std::string, Style> table = {
-        {"attic", {paint_attic, night_attic}},    {"garden", {paint_garden, nullptr}},
-        {"kitchen", {paint_kitchen, nullptr}},    {"harbour", {paint_harbour, nullptr}},
-        {"workshop", {paint_workshop, nullptr}},  {"wood", {paint_wood, night_wood}},
+        {"attic", {paint_attic, night_attic}},   {"garden", {paint_garden, nullptr}},
+        {"kitchen", {paint_kitchen, nullptr}},   {"harbour", {paint_harbour, nullptr}},
+        {"workshop", {paint_workshop, nullptr}}, {"wood", {paint_wood, night_wood}},
     };
     return table;
 }
@@ -166,12 +166,12 @@ std::vector<double> SceneBrush::nums(const char* key, size_t count) const {
 
 std::vector<std::vector<double>> SceneBrush::rows(const char* key, size_t count) const {
     const auto& j = scene.backdrop;
-    if (!j.contains(key) || !j[key].is_array())
-        throw err(scene, std::string("wants a list of lists \"") + key + "\"");
+    if (!j.contains(key) || !j[key].is_array()) throw err(scene, std::string("wants a list of lists \"") + key + "\"");
     std::vector<std::vector<double>> out;
     for (const auto& row : j[key]) {
         if (!row.is_array() || row.size() < count)
-            throw err(scene, std::string("\"") + key + "\" wants rows of at least " + std::to_string(count) + " numbers");
+            throw err(scene,
+                      std::string("\"") + key + "\" wants rows of at least " + std::to_string(count) + " numbers");
         std::vector<double> v;
         for (const auto& e : row) {
             if (!e.is_number()) throw err(scene, std::string("\"") + key + "\" holds a non-number");
@@ -249,7 +249,8 @@ void write_scene_previews(const SceneLibrary& lib, const std::vector<Baked>& bak
                 Surface out = make_surface(int(kW * 2), int(kH * 2));
                 cairo_t* cr = cairo_create(out.get());
                 put(cr, get(s.id + (night && !marked ? "_night" : "_bg")), 0, 0);
-                for (size_t k = 0; k < r.items.size(); ++k) put(cr, get(item_picture(s, r, k)), r.items[k].x, r.items[k].y);
+                for (size_t k = 0; k < r.items.size(); ++k)
+                    put(cr, get(item_picture(s, r, k)), r.items[k].x, r.items[k].y);
                 if (night && !marked) put(cr, get("flashlight_dark"), r.items[0].x, r.items[0].y);
                 if (marked) {
                     // The item boxes and the bars of the HUD, to check the rules at a glance.
@@ -267,7 +268,8 @@ void write_scene_previews(const SceneLibrary& lib, const std::vector<Baked>& bak
                     }
                 }
                 cairo_destroy(cr);
-                const std::string name = "scene_" + s.id + "_r" + std::to_string(r.number) + (marked ? "_marked" : "") + ".png";
+                const std::string name =
+                    "scene_" + s.id + "_r" + std::to_string(r.number) + (marked ? "_marked" : "") + ".png";
                 cairo_surface_write_to_png(out.get(), (std::filesystem::path(dir) / name).string().c_str());
             }
         }

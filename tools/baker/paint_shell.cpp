@@ -18,8 +18,7 @@ Art loader_backdrop(const Job& job) {
     cairo_t* cr = cv.cr();
     const double w = s.w, h = s.h;
     cairo_rectangle(cr, 0, 0, w, h);
-    set_linear(cr, 0, 0, 0, h,
-               {{0, rgb(0x1c1238)}, {0.4, rgb(0x3c1c52)}, {0.72, rgb(0x7a2e5a)}, {1, rgb(0xc0504a)}});
+    set_linear(cr, 0, 0, 0, h, {{0, rgb(0x1c1238)}, {0.4, rgb(0x3c1c52)}, {0.72, rgb(0x7a2e5a)}, {1, rgb(0xc0504a)}});
     cairo_fill(cr);
     starfield(cr, 0, 0, w, h * 0.55, 140, 13, h * 0.5);
     // Warm light rising from below the logo.
@@ -41,7 +40,8 @@ Art loader_backdrop(const Job& job) {
         cairo_fill(pc);
         // Stronger towards the edges, so the middle stays calm for the logo.
         const double k = cv.scale();
-        cairo_pattern_t* mask = cairo_pattern_create_radial(w / 2 * k, h / 2 * k, 0, w / 2 * k, h / 2 * k, w * 0.62 * k);
+        cairo_pattern_t* mask =
+            cairo_pattern_create_radial(w / 2 * k, h / 2 * k, 0, w / 2 * k, h / 2 * k, w * 0.62 * k);
         cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, 0.03);
         cairo_pattern_add_color_stop_rgba(mask, 0.5, 0, 0, 0, 0.08);
         cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 0.2);
@@ -52,8 +52,8 @@ Art loader_backdrop(const Job& job) {
         cairo_restore(cr);
         cairo_pattern_destroy(mask);
     }
-    bokeh(cv, 0, h * 0.1, w, h * 0.8, 34, {rgb(0xffc46a, 0.4), rgb(0xff8a5a, 0.32), rgb(0x7fd8c8, 0.24), rgb(0xb89cff, 0.3)},
-          8, 30, 11, 2.5);
+    bokeh(cv, 0, h * 0.1, w, h * 0.8, 34,
+          {rgb(0xffc46a, 0.4), rgb(0xff8a5a, 0.32), rgb(0x7fd8c8, 0.24), rgb(0xb89cff, 0.3)}, 8, 30, 11, 2.5);
     // Dusk hills along the bottom, their crests lit by the last light.
     Ridge far{h * 0.8, 12, 320, 14, w * 0.2, 26, 60};
     hill_layer(cv, far, h, rgb(0x5a2a58), rgb(0x3a1a40), rgb(0xffa070, 0.6), 3);
@@ -84,8 +84,7 @@ void gold_text(const Canvas& cv, const char* font, double size, const std::strin
             cairo_stroke(c);
             path(c);
             cairo_set_line_width(c, outline * 0.9);
-            set_linear(c, 0, baseline + box.top, 0, baseline + box.bottom,
-                       {{0, rgb(0xffe9a0)}, {1, rgb(0xb86a18)}});
+            set_linear(c, 0, baseline + box.top, 0, baseline + box.bottom, {{0, rgb(0xffe9a0)}, {1, rgb(0xb86a18)}});
             cairo_stroke(c);
             path(c);
             set_linear(c, 0, baseline + box.top, 0, baseline + box.bottom,
@@ -193,8 +192,14 @@ Art title_logo(const Job& job) {
     box = text_box(cr, kTitleFont, size, word);
     const double baseline = h * 0.66;
     // A warm halo so the word lifts off any backdrop.
-    glow_of(cv, [&](cairo_t* c) { text_path(c, kTitleFont, size, word, w / 2, baseline); cairo_set_source_rgb(c, 0, 0, 0); cairo_fill(c); },
-            14, rgb(0xfff0b0, 0.55));
+    glow_of(
+        cv,
+        [&](cairo_t* c) {
+            text_path(c, kTitleFont, size, word, w / 2, baseline);
+            cairo_set_source_rgb(c, 0, 0, 0);
+            cairo_fill(c);
+        },
+        14, rgb(0xfff0b0, 0.55));
     gold_text(cv, kTitleFont, size, word, w / 2, baseline, size * 0.06, rgb(0x4a1f0c));
     // Sparkles on the first letter's top and at the word's end.
     const double left = w / 2 - box.width / 2, top = baseline + box.top;
@@ -208,7 +213,8 @@ Art title_logo(const Job& job) {
         cv,
         [&](cairo_t* c) {
             pill(c, w / 2 - tb.width / 2 - 18, ty + tb.top - 7, tb.width + 36, tb.bottom - tb.top + 14);
-            set_linear(c, 0, ty + tb.top - 7, 0, ty + tb.bottom + 7, {{0, rgb(0x5a2a14, 0.82)}, {1, rgb(0x3a160a, 0.88)}});
+            set_linear(c, 0, ty + tb.top - 7, 0, ty + tb.bottom + 7,
+                       {{0, rgb(0x5a2a14, 0.82)}, {1, rgb(0x3a160a, 0.88)}});
             cairo_fill(c);
             pill(c, w / 2 - tb.width / 2 - 17, ty + tb.top - 6, tb.width + 34, tb.bottom - tb.top + 12);
             cairo_set_line_width(c, 1);
@@ -229,12 +235,14 @@ Art title_backdrop(const Job& job) {
     const double w = s.w, h = s.h;
     const double sun_x = w * 0.5, sun_y = h * 0.58;
     cairo_rectangle(cr, 0, 0, w, h);
-    set_linear(cr, 0, 0, 0, h * 0.62,
-               {{0, rgb(0x4e64a8)}, {0.3, rgb(0x9b82b8)}, {0.58, rgb(0xefa79a)}, {0.82, rgb(0xffcf8e)}, {1, rgb(0xffe6a6)}});
+    set_linear(
+        cr, 0, 0, 0, h * 0.62,
+        {{0, rgb(0x4e64a8)}, {0.3, rgb(0x9b82b8)}, {0.58, rgb(0xefa79a)}, {0.82, rgb(0xffcf8e)}, {1, rgb(0xffe6a6)}});
     cairo_fill(cr);
     // The low sun and its wide glow.
-    set_radial(cr, sun_x, sun_y, 0, w * 0.7,
-               {{0, rgb(0xfff6d0, 0.95)}, {0.12, rgb(0xffe6a0, 0.7)}, {0.4, rgb(0xffb070, 0.25)}, {1, rgb(0xff9060, 0)}});
+    set_radial(
+        cr, sun_x, sun_y, 0, w * 0.7,
+        {{0, rgb(0xfff6d0, 0.95)}, {0.12, rgb(0xffe6a0, 0.7)}, {0.4, rgb(0xffb070, 0.25)}, {1, rgb(0xff9060, 0)}});
     cairo_paint(cr);
     sun_rays(cv, sun_x, sun_y, 14, w * 0.75, rgb(0xfff0c0, 0.16), 0.045, 21);
     cloud(cv, w * 0.16, h * 0.2, 220, 46, rgb(0xffe8d8, 0.92), rgb(0xd49ab2, 0.85), 31);
@@ -251,7 +259,8 @@ Art title_backdrop(const Job& job) {
     hill_layer(cv, far, h, rgb(0xb49ac4), rgb(0xf0c0a8), rgb(0xffe0c0, 0.6), 3);
     castle_silhouette(cr, w * 0.74, far.y(w * 0.74) + 3, 58, rgb(0xa48cba));
     cairo_rectangle(cr, 0, h * 0.52, w, h * 0.14);
-    set_linear(cr, 0, h * 0.52, 0, h * 0.66, {{0, rgb(0xffe6c0, 0)}, {0.6, rgb(0xffe6c0, 0.35)}, {1, rgb(0xffe6c0, 0)}});
+    set_linear(cr, 0, h * 0.52, 0, h * 0.66,
+               {{0, rgb(0xffe6c0, 0)}, {0.6, rgb(0xffe6c0, 0.35)}, {1, rgb(0xffe6c0, 0)}});
     cairo_fill(cr);
 
     Ridge mid{h * 0.67, 12, 240, 42};
@@ -261,8 +270,10 @@ Art title_backdrop(const Job& job) {
         double x = rng.range(0, w);
         if (std::abs(x - w * 0.52) < 60) continue;
         double base = mid.y(x) + 6;
-        if (rng.uniform() < 0.55) conifer(cr, x, base, rng.range(16, 28), rgb(0x4f7a62), rgb(0x8fb27a));
-        else round_tree(cr, x, base, rng.range(6, 10), rgb(0x5a8a5e), rgb(0xb8cf7a));
+        if (rng.uniform() < 0.55)
+            conifer(cr, x, base, rng.range(16, 28), rgb(0x4f7a62), rgb(0x8fb27a));
+        else
+            round_tree(cr, x, base, rng.range(6, 10), rgb(0x5a8a5e), rgb(0xb8cf7a));
     }
     for (double fx : {0.3, 0.64, 0.86}) cottage(cr, w * fx, mid.y(w * fx) + 5, 15, rgb(0xf4e2c0), rgb(0xc0583a));
     meadow(cr, mid, 0, w, h * 0.8, 90, rgb(0x5a8a5a), rgb(0xa8c888), 48);
@@ -275,8 +286,10 @@ Art title_backdrop(const Job& job) {
     for (int i = 0; i < 7; ++i) {
         double x = i < 3 ? rng.range(10, w * 0.3) : rng.range(w * 0.7, w - 10);
         double base = near.y(x) + 10;
-        if (i % 2 == 0) conifer(cr, x, base, rng.range(60, 90), rgb(0x2f6a48), rgb(0x6aa060));
-        else round_tree(cr, x, base, rng.range(18, 26), rgb(0x3f7a44), rgb(0xa8d06a));
+        if (i % 2 == 0)
+            conifer(cr, x, base, rng.range(60, 90), rgb(0x2f6a48), rgb(0x6aa060));
+        else
+            round_tree(cr, x, base, rng.range(18, 26), rgb(0x3f7a44), rgb(0xa8d06a));
     }
     // Foreground bushes frame the bottom corners.
     bush(cr, w * 0.08, h + 6, 260, 80, rgb(0x2a5a30), rgb(0x7ab050), 45, true);
@@ -296,8 +309,9 @@ Art title_hero(const Job& job) {
     cairo_save(cr);
     cairo_translate(cr, w / 2, h * 0.56);
     cairo_scale(cr, w * 0.5, h * 0.5);
-    set_radial(cr, 0, 0, 0, 1,
-               {{0, rgb(0xfff0b8, 0.85)}, {0.35, rgb(0xffd27a, 0.45)}, {0.7, rgb(0xffb060, 0.12)}, {1, rgb(0xffb060, 0)}});
+    set_radial(
+        cr, 0, 0, 0, 1,
+        {{0, rgb(0xfff0b8, 0.85)}, {0.35, rgb(0xffd27a, 0.45)}, {0.7, rgb(0xffb060, 0.12)}, {1, rgb(0xffb060, 0)}});
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -308,14 +322,10 @@ Art title_hero(const Job& job) {
     };
     // Back to front; bottoms are where each rests on the pile.
     const Item items[] = {
-        {"castle", w * 0.5, h * 0.68, h * 0.6, 0},
-        {"map", w * 0.3, h * 0.83, h * 0.34, -0.16},
-        {"scroll", w * 0.71, h * 0.84, h * 0.4, 0.14},
-        {"lantern", w * 0.1, h * 0.9, h * 0.36, -0.08},
-        {"crystal_ball", w * 0.87, h * 0.94, h * 0.34, 0},
-        {"key", w * 0.27, h * 0.97, h * 0.17, 1.15},
-        {"compass", w * 0.67, h * 0.97, h * 0.23, 0.1},
-        {"magnifier", w * 0.47, h * 0.99, h * 0.36, -0.3},
+        {"castle", w * 0.5, h * 0.68, h * 0.6, 0},         {"map", w * 0.3, h * 0.83, h * 0.34, -0.16},
+        {"scroll", w * 0.71, h * 0.84, h * 0.4, 0.14},     {"lantern", w * 0.1, h * 0.9, h * 0.36, -0.08},
+        {"crystal_ball", w * 0.87, h * 0.94, h * 0.34, 0}, {"key", w * 0.27, h * 0.97, h * 0.17, 1.15},
+        {"compass", w * 0.67, h * 0.97, h * 0.23, 0.1},    {"magnifier", w * 0.47, h * 0.99, h * 0.36, -0.3},
     };
     for (const Item& it : items) {
         double iw = e.width_at(it.name, it.height);

@@ -42,7 +42,8 @@ Art panel(const Job& job) {
             set_colour(cr, p("brown").alpha(0.5));
             cairo_fill(cr);
             cairo_arc(cr, x, y, 3.4, 0, 2 * kPi);
-            set_radial2(cr, x - 1.2, y - 1.2, 0, x, y, 3.4, {{0, p("gold_light")}, {0.6, p("gold")}, {1, p("honey_deep")}});
+            set_radial2(cr, x - 1.2, y - 1.2, 0, x, y, 3.4,
+                        {{0, p("gold_light")}, {0.6, p("gold")}, {1, p("honey_deep")}});
             cairo_fill(cr);
         }
     return cv.finish(s.origin);
@@ -59,7 +60,8 @@ Art ribbon(const Job& job) {
     // The band's edges bow up a little, as cloth hung from its ends.
     auto band = [&](cairo_t* cr) {
         cairo_move_to(cr, inset, band_top + arch);
-        cairo_curve_to(cr, w * 0.35, band_top - arch * 0.3, w * 0.65, band_top - arch * 0.3, w - inset, band_top + arch);
+        cairo_curve_to(cr, w * 0.35, band_top - arch * 0.3, w * 0.65, band_top - arch * 0.3, w - inset,
+                       band_top + arch);
         cairo_line_to(cr, w - inset, band_top + band_h + arch);
         cairo_curve_to(cr, w * 0.65, band_top + band_h - arch * 0.3, w * 0.35, band_top + band_h - arch * 0.3, inset,
                        band_top + band_h + arch);
@@ -105,8 +107,7 @@ Art ribbon(const Job& job) {
                 cairo_restore(cr);
             }
             band(cr);
-            set_linear(cr, 0, band_top, 0, band_top + band_h + arch,
-                       {{0, teal_light}, {0.45, teal}, {1, teal_dark}});
+            set_linear(cr, 0, band_top, 0, band_top + band_h + arch, {{0, teal_light}, {0.45, teal}, {1, teal_dark}});
             cairo_fill(cr);
             cairo_save(cr);
             band(cr);
@@ -284,8 +285,15 @@ Art block_panel(const Job& job) {
     auto shape = [&](cairo_t* cr) { rounded_rect(cr, 0, 0, s.w, s.h, r); };
     const Rgba edge_top = p("amber_bright"), edge_bottom = p("terracotta_deep");
     // A warning glow around the panel.
-    glow_of(cv, [&](cairo_t* cr) { shape(cr); cairo_set_line_width(cr, 4); cairo_set_source_rgb(cr, 0, 0, 0); cairo_stroke(cr); },
-            7, edge_top.mix(edge_bottom, 0.5).alpha(0.45));
+    glow_of(
+        cv,
+        [&](cairo_t* cr) {
+            shape(cr);
+            cairo_set_line_width(cr, 4);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_stroke(cr);
+        },
+        7, edge_top.mix(edge_bottom, 0.5).alpha(0.45));
     with_shadow(
         cv,
         [&](cairo_t* cr) {

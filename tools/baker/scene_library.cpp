@@ -29,7 +29,9 @@ constexpr double kMinSide = 40;
 // Alpha from which a pixel counts as part of the object (its soft rim does not).
 constexpr int kSolid = 64;
 
-std::runtime_error err(const std::string& where, const std::string& what) { return std::runtime_error(where + ": " + what); }
+std::runtime_error err(const std::string& where, const std::string& what) {
+    return std::runtime_error(where + ": " + what);
+}
 
 double num(const nlohmann::json& j, const char* key, const std::string& where) {
     if (!j.contains(key) || !j[key].is_number()) throw err(where, std::string("wants a number \"") + key + "\"");
@@ -64,21 +66,31 @@ Cut parse_cut(const std::string& s, const std::string& where) {
 
 const char* cut_name(Cut c) {
     switch (c) {
-        case Cut::Left: return "left";
-        case Cut::Right: return "right";
-        case Cut::Top: return "top";
-        case Cut::Bottom: return "bottom";
-        default: return "";
+        case Cut::Left:
+            return "left";
+        case Cut::Right:
+            return "right";
+        case Cut::Top:
+            return "top";
+        case Cut::Bottom:
+            return "bottom";
+        default:
+            return "";
     }
 }
 
 Cut opposite(Cut c) {
     switch (c) {
-        case Cut::Left: return Cut::Right;
-        case Cut::Right: return Cut::Left;
-        case Cut::Top: return Cut::Bottom;
-        case Cut::Bottom: return Cut::Top;
-        default: return Cut::None;
+        case Cut::Left:
+            return Cut::Right;
+        case Cut::Right:
+            return Cut::Left;
+        case Cut::Top:
+            return Cut::Bottom;
+        case Cut::Bottom:
+            return Cut::Top;
+        default:
+            return Cut::None;
     }
 }
 
@@ -268,7 +280,8 @@ void SceneLibrary::read_scene(const std::string& path) {
         // The game's rounds table decides which scene and mode a round is; the manifest must agree.
         if (r.number < 1 || r.number > int(game::ROUNDS.size()))
             throw err(rwhere, "is not one of rounds 1 to " + std::to_string(game::ROUNDS.size()));
-        if (const game::round_row& row = game::ROUNDS[size_t(r.number - 1)]; s.id != row.level || r.module != row.module)
+        if (const game::round_row& row = game::ROUNDS[size_t(r.number - 1)];
+            s.id != row.level || r.module != row.module)
             throw err(rwhere, "is played on " + std::string(row.level) + " as \"" + row.module +
                                   "\" in the game's rounds table");
         if (!rj.contains("items") || !rj["items"].is_array()) throw err(rwhere, "wants an array \"items\"");
@@ -305,8 +318,7 @@ void SceneLibrary::read_scene(const std::string& path) {
 
 void SceneLibrary::check_round(const Scene& s, const Round& r) const {
     const std::string rwhere = s.id + " round " + std::to_string(r.number);
-    if (r.items.size() != 10)
-        throw err(rwhere, "has " + std::to_string(r.items.size()) + " items (want exactly 10)");
+    if (r.items.size() != 10) throw err(rwhere, "has " + std::to_string(r.items.size()) + " items (want exactly 10)");
     auto where = [&](size_t k) { return rwhere + " item " + std::to_string(k) + " (" + r.items[k].label + ")"; };
     for (size_t k = 0; k < r.items.size(); ++k) {
         const Item& it = r.items[k];
@@ -319,8 +331,8 @@ void SceneLibrary::check_round(const Scene& s, const Round& r) const {
             throw err(where(k), "reaches " + std::to_string(int(x0)) + ".." + std::to_string(int(x1)) + " x " +
                                     std::to_string(int(y0)) + ".." + std::to_string(int(y1)) +
                                     " (items stay inside x " + std::to_string(int(kItemLeft)) + ".." +
-                                    std::to_string(int(kItemRight)) + " and y " + std::to_string(int(kItemTop)) +
-                                    ".." + std::to_string(int(kItemBottom)) + ", clear of the bars)");
+                                    std::to_string(int(kItemRight)) + " and y " + std::to_string(int(kItemTop)) + ".." +
+                                    std::to_string(int(kItemBottom)) + ", clear of the bars)");
         if ((r.module == "splititems") != (it.obj.cut != Cut::None))
             throw err(where(k), r.module == "splititems" ? "wants a \"half\"" : "has a \"half\" outside a split round");
     }
@@ -396,7 +408,8 @@ void SceneLibrary::add_recipes(ShellArt& art) const {
     if (scenes_.empty()) return;
     // Listed biggest first so the long ones start early and the night pictures find their day done.
     add("flashlight_dark", "flashlight_dark", 218, 218, Origin::Centre, {});  // the hole with its rim
-    for (const Scene& s : scenes_) add(s.id + "_bg", "scene_backdrop", kStageW, kStageH, Origin::TopLeft, {{"scene", s.id}});
+    for (const Scene& s : scenes_)
+        add(s.id + "_bg", "scene_backdrop", kStageW, kStageH, Origin::TopLeft, {{"scene", s.id}});
     for (const Scene& s : scenes_)
         if (s.night) add(s.id + "_night", "scene_night", kStageW, kStageH, Origin::TopLeft, {{"scene", s.id}});
     for (const Scene& s : scenes_)

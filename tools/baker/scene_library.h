@@ -50,7 +50,7 @@ struct Decor {
     Placed obj;
     std::string code;
     double x = 0, y = 0;  // bottom centre: where it rests
-    std::string layer;     // far, mid or near
+    std::string layer;    // far, mid or near
 };
 
 struct Item {
@@ -68,8 +68,8 @@ struct Round {
 // Light shared by decor and items so that both look lit by the same room.
 struct SceneLight {
     Rgba top{1, 1, 1, 0}, bottom{0, 0, 0, 0}, shadow{0.16, 0.09, 0.04, 1};
-    Rgba far{0, 0, 0, 0};  // a wash over decor far back (air between it and the viewer)
-    double shadow_alpha = 0.3;  // contact shadow at its darkest
+    Rgba far{0, 0, 0, 0};                 // a wash over decor far back (air between it and the viewer)
+    double shadow_alpha = 0.3;            // contact shadow at its darkest
     double cast_dx = 2.5, cast_dy = 1.5;  // where the soft cast shadow falls
 };
 

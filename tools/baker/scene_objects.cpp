@@ -26,11 +26,24 @@ void cut_clip(cairo_t* cr, const SceneEmoji& e, Cut cut) {
     cairo_move_to(cr, zig[0].first, zig[0].second);
     for (auto& [x, y] : zig) cairo_line_to(cr, x, y);
     switch (cut) {
-        case Cut::Left: cairo_line_to(cr, -10, H + step); cairo_line_to(cr, -10, 0); break;
-        case Cut::Right: cairo_line_to(cr, W + 10, H + step); cairo_line_to(cr, W + 10, 0); break;
-        case Cut::Top: cairo_line_to(cr, W + step, -10); cairo_line_to(cr, 0, -10); break;
-        case Cut::Bottom: cairo_line_to(cr, W + step, H + 10); cairo_line_to(cr, 0, H + 10); break;
-        default: break;
+        case Cut::Left:
+            cairo_line_to(cr, -10, H + step);
+            cairo_line_to(cr, -10, 0);
+            break;
+        case Cut::Right:
+            cairo_line_to(cr, W + 10, H + step);
+            cairo_line_to(cr, W + 10, 0);
+            break;
+        case Cut::Top:
+            cairo_line_to(cr, W + step, -10);
+            cairo_line_to(cr, 0, -10);
+            break;
+        case Cut::Bottom:
+            cairo_line_to(cr, W + step, H + 10);
+            cairo_line_to(cr, 0, H + 10);
+            break;
+        default:
+            break;
     }
     cairo_close_path(cr);
     cairo_clip(cr);

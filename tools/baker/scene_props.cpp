@@ -30,8 +30,10 @@ void wood_grain(cairo_t* cr, double x, double y, double w, double h, bool vertic
         for (double t = t0; t <= t1; t += 6) {
             double o = off + amp * std::sin(t / wl * 2 * kPi + ph);
             double px = vertical ? x + o : x + t, py = vertical ? y + t : y + o;
-            if (first) cairo_move_to(cr, px, py), first = false;
-            else cairo_line_to(cr, px, py);
+            if (first)
+                cairo_move_to(cr, px, py), first = false;
+            else
+                cairo_line_to(cr, px, py);
         }
         cairo_set_line_width(cr, rng.range(0.3, 0.9));
         set_colour(cr, dark.alpha(alpha * rng.range(0.3, 1)));
@@ -76,13 +78,17 @@ void planks(const Canvas& cv, double x, double y, double w, double h, double boa
         // Seam: a dark groove with a lit lip on the side that faces the light.
         cairo_set_line_width(cr, 0.9);
         set_colour(cr, c.darker(0.55).alpha(0.8));
-        if (vertical) cairo_move_to(cr, bx + 0.45, by), cairo_line_to(cr, bx + 0.45, by + bh);
-        else cairo_move_to(cr, bx, by + 0.45), cairo_line_to(cr, bx + bw, by + 0.45);
+        if (vertical)
+            cairo_move_to(cr, bx + 0.45, by), cairo_line_to(cr, bx + 0.45, by + bh);
+        else
+            cairo_move_to(cr, bx, by + 0.45), cairo_line_to(cr, bx + bw, by + 0.45);
         cairo_stroke(cr);
         cairo_set_line_width(cr, 0.6);
         set_colour(cr, c.lighter(0.35).alpha(0.35));
-        if (vertical) cairo_move_to(cr, bx + 1.3, by), cairo_line_to(cr, bx + 1.3, by + bh);
-        else cairo_move_to(cr, bx, by + 1.3), cairo_line_to(cr, bx + bw, by + 1.3);
+        if (vertical)
+            cairo_move_to(cr, bx + 1.3, by), cairo_line_to(cr, bx + 1.3, by + bh);
+        else
+            cairo_move_to(cr, bx, by + 1.3), cairo_line_to(cr, bx + bw, by + 1.3);
         cairo_stroke(cr);
         // Nail heads near the ends of each board.
         for (double t : {0.06, 0.94}) {
@@ -226,23 +232,23 @@ void knob(cairo_t* cr, double x, double y, double r, const Rgba& brass) {
     set_colour(cr, rgb(0x1a0c04, 0.35));
     cairo_fill(cr);
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    set_radial2(cr, x - r * 0.35, y - r * 0.4, 0, x, y, r, {{0, brass.lighter(0.6)}, {0.5, brass}, {1, brass.darker(0.4)}});
+    set_radial2(cr, x - r * 0.35, y - r * 0.4, 0, x, y, r,
+                {{0, brass.lighter(0.6)}, {0.5, brass}, {1, brass.darker(0.4)}});
     cairo_fill(cr);
 }
 
 void book_spines(const Canvas& cv, double x0, double x1, double y, double max_h, uint32_t seed) {
     cairo_t* cr = cv.cr();
     Rng rng(seed);
-    static const int colours[] = {0x8e2f2a, 0x2f5a7a, 0x3e6b3a, 0x7a4a8a, 0xb07a2a, 0x6a3420, 0x2a4a5a, 0x9a5a30,
-                                  0x4a3a6a, 0x7a2a3a};
+    static const int colours[] = {0x8e2f2a, 0x2f5a7a, 0x3e6b3a, 0x7a4a8a, 0xb07a2a,
+                                  0x6a3420, 0x2a4a5a, 0x9a5a30, 0x4a3a6a, 0x7a2a3a};
     double x = x0;
     while (x < x1 - 5) {
         double bw = std::min(rng.range(7, 14), x1 - x), bh = max_h * rng.range(0.7, 1.0);
         Rgba c = rgb(colours[rng.next() % 10]);
         // Spine with a rounded, lit left side.
         cairo_rectangle(cr, x, y - bh, bw, bh);
-        set_linear(cr, x, 0, x + bw, 0,
-                   {{0, c.lighter(0.25)}, {0.25, c.lighter(0.1)}, {0.7, c}, {1, c.darker(0.4)}});
+        set_linear(cr, x, 0, x + bw, 0, {{0, c.lighter(0.25)}, {0.25, c.lighter(0.1)}, {0.7, c}, {1, c.darker(0.4)}});
         cairo_fill(cr);
         Rgba gold = rgb(0xe0b860, 0.85);
         for (double band : {0.12, 0.2, 0.84}) {

@@ -40,8 +40,7 @@ void inner_shadow(const Canvas& cv, const PathFn& path, double dx, double dy, do
 void glow_of(const Canvas& cv, const PathFn& draw, double blur, const Rgba& c, double strength) {
     Canvas l = cv.layer();
     draw(l.cr());
-    for (int i = 0; i < int(std::ceil(strength)); ++i)
-        cv.shadow(l, 0, 0, blur, c.alpha(std::min(1.0, strength - i)));
+    for (int i = 0; i < int(std::ceil(strength)); ++i) cv.shadow(l, 0, 0, blur, c.alpha(std::min(1.0, strength - i)));
 }
 
 void contact_shadow(const Canvas& cv, double cx, double cy, double rx, double ry, double alpha) {
@@ -49,8 +48,7 @@ void contact_shadow(const Canvas& cv, double cx, double cy, double rx, double ry
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    set_radial(cr, 0, 0, 0, 1,
-               {{0, kShadow.alpha(alpha)}, {0.45, kShadow.alpha(alpha * 0.6)}, {1, kShadow.alpha(0)}});
+    set_radial(cr, 0, 0, 0, 1, {{0, kShadow.alpha(alpha)}, {0.45, kShadow.alpha(alpha * 0.6)}, {1, kShadow.alpha(0)}});
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -142,7 +140,8 @@ void parchment_panel(const Canvas& cv, double x, double y, double w, double h, d
         cv,
         [&](cairo_t* cr) {
             outer(cr);
-            set_linear(cr, 0, y, 0, y + h, {{0, c.border_top}, {0.5, c.border_top.mix(c.border_bottom, 0.55)}, {1, c.border_bottom}});
+            set_linear(cr, 0, y, 0, y + h,
+                       {{0, c.border_top}, {0.5, c.border_top.mix(c.border_bottom, 0.55)}, {1, c.border_bottom}});
             cairo_fill(cr);
             // The border catches light at the top-left.
             cairo_save(cr);
@@ -312,8 +311,10 @@ void fern(cairo_t* cr, double bx, double by, double size, int side, const Rgba& 
     for (int i = 0; i <= 40; ++i) {
         double px, py, ang;
         stem(i / 40.0, px, py, ang);
-        if (i == 0) cairo_move_to(cr, px, py);
-        else cairo_line_to(cr, px, py);
+        if (i == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
     }
     double px, py, ang;
     stem(1, px, py, ang);
@@ -403,7 +404,8 @@ void bokeh(const Canvas& cv, double x, double y, double w, double h, int count, 
         Rgba c = colours[size_t(rng.next() % colours.size())];
         c = c.alpha(c.a * rng.range(0.45, 1.0));
         cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-        set_radial(cr, cx, cy, 0, r, {{0, c.alpha(c.a * 0.75)}, {0.85, c.alpha(c.a * 0.85)}, {0.95, c}, {1, c.alpha(0)}});
+        set_radial(cr, cx, cy, 0, r,
+                   {{0, c.alpha(c.a * 0.75)}, {0.85, c.alpha(c.a * 0.85)}, {0.95, c}, {1, c.alpha(0)}});
         cairo_fill(cr);
     }
     l.blur(blur);

@@ -33,8 +33,8 @@ struct PanelColours {
     Rgba border_top, border_bottom, outline, fill_top, fill_bottom, trim;
 };
 // A parchment panel with a honey border, inner light edge and drop shadow.
-void parchment_panel(const Canvas& cv, double x, double y, double w, double h, double radius,
-                     const PanelColours& c, uint32_t seed);
+void parchment_panel(const Canvas& cv, double x, double y, double w, double h, double radius, const PanelColours& c,
+                     uint32_t seed);
 // The small crest that crowns our panels: a teal gem set in gold with two leaf curls.
 void crest(const Canvas& cv, double cx, double cy, double size, const Rgba& gold, const Rgba& gem);
 

@@ -37,7 +37,10 @@ PixelRect alpha_bounds(cairo_surface_t* s, int threshold) {
 }
 
 Canvas::Canvas(double w, double h, double margin, int scale)
-    : w_(w), h_(h), margin_(margin), scale_(scale),
+    : w_(w),
+      h_(h),
+      margin_(margin),
+      scale_(scale),
       surf_(make_surface(int(std::ceil((w + 2 * margin) * scale)), int(std::ceil((h + 2 * margin) * scale)))),
       cr_(cairo_create(surf_.get())) {
     cairo_scale(cr_.get(), scale, scale);

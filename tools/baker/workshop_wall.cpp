@@ -283,7 +283,8 @@ void pegboard(const SceneBrush& b) {
     wood_panel(cv, x - f, y, f, h, kOak, 2, b.seed() + 24);
     wood_panel(cv, x + w, y, f, h, kOak.darker(0.04), 2, b.seed() + 25);
     // The board's inner edge is shaded by the frame above and to the left.
-    inner_shadow(cv, [&](cairo_t* c) { cairo_rectangle(c, x, y, w, h); }, 2, 2.5, 3, kSoot.alpha(0.45));
+    inner_shadow(
+        cv, [&](cairo_t* c) { cairo_rectangle(c, x, y, w, h); }, 2, 2.5, 3, kSoot.alpha(0.45));
     // Pegs: a stub out of the board that bends up at its tip.
     for (const auto& k : b.rows("hooks", 2)) {
         const double hx = k[0], hy = k[1];

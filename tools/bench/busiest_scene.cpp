@@ -14,13 +14,13 @@
 #include "bench/raw_sdl_replay.h"
 #include "bench/recording_platform.h"
 #include "engine/runtime.h"
-#include "game/root/game.h"
 #include "game/graph/level_select.h"
+#include "game/root/game.h"
+#include "game/root/game_root.h"
 #include "game/scenes/flashlight_layer.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/hidden_object_scene_popup.h"
 #include "game/scenes/scene_manifest.h"
-#include "game/root/game_root.h"
 #include "game/ui/label_button.h"
 #include "platform/platform_factory.h"
 
@@ -56,7 +56,8 @@ json difference(const engine::Image& a, const engine::Image& b) {
 void name_pictures(const engine::Node& n, const std::string& path, std::map<std::string, std::string>& out) {
     if (auto* b = dynamic_cast<const engine::Bitmap*>(&n); b && b->picture) {
         const auto& p = *b->picture;
-        out.emplace(std::to_string(p.texture) + ":" + std::to_string(p.px) + "," + std::to_string(p.py), path + " (" + p.name + ")");
+        out.emplace(std::to_string(p.texture) + ":" + std::to_string(p.px) + "," + std::to_string(p.py),
+                    path + " (" + p.name + ")");
     }
     for (auto& c : n.children()) name_pictures(*c, path.empty() ? c->name : path + "." + c->name, out);
 }
@@ -80,7 +81,8 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
         const DrawCall& c = calls[cost[j].second];
         std::string name = c.texture ? "texture " + std::to_string(c.texture) : "solid fill";
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (auto& v : c.vertices) x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        for (auto& v : c.vertices)
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
         if (c.texture && !c.vertices.empty()) {
             auto [tw, th] = raw.texture_size(c.texture);
             float u = c.vertices[0].u, v = c.vertices[0].v;
@@ -182,8 +184,9 @@ int run_busiest_scene(const SceneBenchOptions& o) {
         return 1;
     }
     SDL_RendererInfo info;
-    const std::string renderer_name =
-        SDL_GetRendererInfo(raw->sdl(), &info) == 0 ? std::string(info.name) + (o.windowed ? " (window)" : " (offscreen, 2x)") : "?";
+    const std::string renderer_name = SDL_GetRendererInfo(raw->sdl(), &info) == 0
+                                          ? std::string(info.name) + (o.windowed ? " (window)" : " (offscreen, 2x)")
+                                          : "?";
 
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(raw->sdl(), &out_w, &out_h);
@@ -194,7 +197,8 @@ int run_busiest_scene(const SceneBenchOptions& o) {
     {
         engine::Runtime rt(&rp);
         rt.random.reseed(1);
-        if (!rt.assets.open(pf->base_path() + "../assets", &rp, err) && !rt.assets.open(pf->base_path() + "assets", &rp, err)) {
+        if (!rt.assets.open(pf->base_path() + "../assets", &rp, err) &&
+            !rt.assets.open(pf->base_path() + "assets", &rp, err)) {
             std::fprintf(stderr, "bench: %s\n", err.c_str());
             return 1;
         }
@@ -209,8 +213,10 @@ int run_busiest_scene(const SceneBenchOptions& o) {
         // The engine's frame is done when its renderer has drawn it: flushed (offscreen) or read
         // back one pixel (a window: waits for the GPU without presenting).
         auto finish_engine = [&] {
-            if (o.windowed) raw->finish();
-            else rec.end_frame();
+            if (o.windowed)
+                raw->finish();
+            else
+                rec.end_frame();
         };
 
         std::vector<json> results;
@@ -218,7 +224,10 @@ int run_busiest_scene(const SceneBenchOptions& o) {
             const std::string label = game::level_scene_label(round);
             const game::scene_entry* entry = manifest->scene(label);
             if (!entry || !entry->rounds.count(round)) {
-                std::printf("%s\n", json{{"round", round}, {"scene", label}, {"skipped", "not in the baked scenes.json"}}.dump().c_str());
+                std::printf("%s\n",
+                            json{{"round", round}, {"scene", label}, {"skipped", "not in the baked scenes.json"}}
+                                .dump()
+                                .c_str());
                 status = 1;
                 continue;
             }
@@ -243,7 +252,8 @@ int run_busiest_scene(const SceneBenchOptions& o) {
                 }
                 if (c.texture) ++textured;
                 float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-                for (auto& v : c.vertices) x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                for (auto& v : c.vertices)
+                    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
                 const bool outside = x1 <= 0 || y1 <= 0 || x0 >= engine::STAGE_WIDTH || y0 >= engine::STAGE_HEIGHT;
                 off_stage += outside;
                 if (!outside && x1 > x0 && y1 > y0) visible.push_back(c);
@@ -254,7 +264,8 @@ int run_busiest_scene(const SceneBenchOptions& o) {
             engine::Image raw_frame = raw->read_frame();
             if (!o.png_dir.empty()) {
                 std::filesystem::create_directories(o.png_dir);
-                const std::string base = o.png_dir + "/round_" + std::to_string(round) + (o.windowed ? "_window" : "_offscreen");
+                const std::string base =
+                    o.png_dir + "/round_" + std::to_string(round) + (o.windowed ? "_window" : "_offscreen");
                 pf->save_png(base + "_engine.png", engine_frame, err);
                 pf->save_png(base + "_raw_sdl.png", raw_frame, err);
             }
@@ -319,7 +330,8 @@ int run_busiest_scene(const SceneBenchOptions& o) {
         }
         // The fastest frame is the one least disturbed by the other work of a shared machine.
         auto fastest = [](const json& r) { return r["engine_frame_us"]["min"].get<double>(); };
-        std::sort(results.begin(), results.end(), [&](const json& a, const json& b) { return fastest(a) > fastest(b); });
+        std::sort(results.begin(), results.end(),
+                  [&](const json& a, const json& b) { return fastest(a) > fastest(b); });
         if (!results.empty()) {
             const json& best = results.front();
             json pick = {{"busiest_round", best["round"]},

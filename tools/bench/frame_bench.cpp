@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         } else if (has_value && !std::strcmp(argv[i], "--rounds")) {
             scene_options.rounds.clear();
             std::stringstream list(argv[++i]);
-            for (std::string r; std::getline(list, r, ',');) scene_options.rounds.push_back(unsigned(std::atoi(r.c_str())));
+            for (std::string r; std::getline(list, r, ',');)
+                scene_options.rounds.push_back(unsigned(std::atoi(r.c_str())));
         } else {
             std::fprintf(stderr, "bench: unknown or incomplete option %s\n", argv[i]);
             return 2;
@@ -89,9 +90,10 @@ int main(int argc, char** argv) {
     auto t3 = clk::now();
     double logic = std::chrono::duration<double, std::micro>(t2 - t1).count() / frames;
     double draw = std::chrono::duration<double, std::micro>(t3 - t2).count() / frames;
-    std::printf("{\"screen\":\"%s\",\"frames\":%d,\"logic_frames_to_title\":%d,\"cpu_ms_to_title\":%.1f,"
-                "\"logic_us_per_frame\":%.1f,\"draw_us_per_frame\":%.1f}\n",
-                screen.c_str(), frames, warm, to_title_ms, logic, draw);
+    std::printf(
+        "{\"screen\":\"%s\",\"frames\":%d,\"logic_frames_to_title\":%d,\"cpu_ms_to_title\":%.1f,"
+        "\"logic_us_per_frame\":%.1f,\"draw_us_per_frame\":%.1f}\n",
+        screen.c_str(), frames, warm, to_title_ms, logic, draw);
     rt.shutdown();
     return 0;
 }

@@ -154,11 +154,14 @@ void RawSdlReplay::geometry(const DrawCall& c, SDL_Texture* tex) {
     const float s = fit_.scale;
     scratch_.clear();
     for (const auto& v : c.vertices)
-        scratch_.push_back({{v.x * s, v.y * s}, {v.color.r, v.color.g, v.color.b, v.color.a}, {tex ? v.u : 0, tex ? v.v : 0}});
-    if (tex) SDL_SetTextureBlendMode(tex, sdl_blend(c.blend));
-    else SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(c.blend));
-    SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), c.indices.empty() ? nullptr : c.indices.data(),
-                       int(c.indices.size()));
+        scratch_.push_back(
+            {{v.x * s, v.y * s}, {v.color.r, v.color.g, v.color.b, v.color.a}, {tex ? v.u : 0, tex ? v.v : 0}});
+    if (tex)
+        SDL_SetTextureBlendMode(tex, sdl_blend(c.blend));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(c.blend));
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()),
+                       c.indices.empty() ? nullptr : c.indices.data(), int(c.indices.size()));
 }
 
 void RawSdlReplay::begin() {

@@ -19,22 +19,22 @@
 
 #include "automation/node_probe.h"
 #include "engine/runtime.h"
+#include "game/bonus/game_match3.h"
+#include "game/bonus/memory_game.h"
 #include "game/chain/chain_bonus.h"
 #include "game/events/screen_event.h"
-#include "game/root/game.h"
 #include "game/graph/level_select.h"
+#include "game/graph/map_final_bonus_popup.h"
 #include "game/graph/world_select.h"
-#include "game/bonus/game_match3.h"
 #include "game/rewards/slot_wheel.h"
 #include "game/rewards/surprise_cups.h"
+#include "game/root/game.h"
+#include "game/root/game_root.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/hidden_object_scene_popup.h"
 #include "game/scenes/level_score_popup.h"
 #include "game/scenes/scene_manifest.h"
 #include "game/scenes/scene_module.h"
-#include "game/root/game_root.h"
-#include "game/graph/map_final_bonus_popup.h"
-#include "game/bonus/memory_game.h"
 #include "game/ui/top_gui.h"
 #include "game/ui/walkthrough_popup.h"
 #include "platform/platform_factory.h"
@@ -148,7 +148,7 @@ std::vector<unsigned> items_to_find(const std::string& module) {
 }
 
 const std::array<bool, game::hidden_object_scene::ITEMS>* found_of(const game::hidden_object_scene& s,
-                                                                  const std::string& module) {
+                                                                   const std::string& module) {
     if (module == "normal") return &s.normal_items_found;
     if (module == "night") return &s.night_items_found;
     if (module == "silhouette") return &s.silhouette_items_found;
@@ -164,7 +164,8 @@ void session::play_round(unsigned round) {
     auto manifest = game::scene_manifest::load(rt.assets.folder());
     const game::scene_entry* entry = manifest->scene(label);
     if (!entry || !entry->rounds.count(round)) {
-        skipped = "scene " + label + (entry ? " has no round " + std::to_string(round) : " is not in the baked scenes.json") +
+        skipped = "scene " + label +
+                  (entry ? " has no round " + std::to_string(round) : " is not in the baked scenes.json") +
                   (manifest->error().empty() ? "" : " (" + manifest->error() + ")");
         return;
     }
@@ -176,7 +177,8 @@ void session::play_round(unsigned round) {
 
     if (replayed.round) {
         root.level_to_play = replayed.round;
-        send(ScreenEvent::SET_STARS_AND_SCORE, {{"stars", replayed.stars}, {"money", replayed.money}, {"timee", replayed.timee}});
+        send(ScreenEvent::SET_STARS_AND_SCORE,
+             {{"stars", replayed.stars}, {"money", replayed.money}, {"timee", replayed.timee}});
         send(ScreenEvent::CHANGE_MONEY, {{"money", replayed.money}, {"mod", "earn"}});
         send(ScreenEvent::RESTART_LEVEL_TIMER);  // so that each round's clock starts from 00:00
         replayed = {};
@@ -206,7 +208,8 @@ void session::play_round(unsigned round) {
     // The walkthrough's four bubbles, each one's OK brings the next.
     for (int step = 0; step < 4 && root.is_in_walkthrough; ++step) {
         bool pressed = false;
-        for (const char* name : {"popup_hint_normal", "popup_hint_flashlight", "popup_hint_selected", "popup_buy_hint"}) {
+        for (const char* name :
+             {"popup_hint_normal", "popup_hint_flashlight", "popup_hint_selected", "popup_buy_hint"}) {
             auto* p = dynamic_cast<game::walkthrough_popup*>(root.child(name));
             if (p && p->x != game::walkthrough_popup::PARKED_X && p->btn_ok) {
                 pressed = press(std::string(name) + ".btn_ok");
@@ -256,7 +259,8 @@ void session::play_round(unsigned round) {
         for (unsigned k = 0; k < game::hidden_object_scene::ITEMS; ++k) {
             if ((*found)[k] || !scene->night_items_shown[k]) continue;
             auto p = reach(clip->item(k));
-            if (p && (!aim || std::hypot(p->x - middle.x, p->y - middle.y) < std::hypot(aim->x - middle.x, aim->y - middle.y)))
+            if (p && (!aim ||
+                      std::hypot(p->x - middle.x, p->y - middle.y) < std::hypot(aim->x - middle.x, aim->y - middle.y)))
                 aim = p;
         }
         if (aim) point_at({std::min(aim->x + 40, STAGE_W - 10), std::min(aim->y + 34, PLAY_H - 10)});
@@ -323,9 +327,7 @@ const char* const ROUND_NAMES[12] = {"round_01", "round_02", "round_03", "round_
 
 std::vector<scenario> with_rounds(std::vector<scenario> map_scenarios) {
     for (unsigned r = 1; r <= 12; ++r)
-        map_scenarios.push_back({ROUND_NAMES[r - 1], [r](session& s) {
-                                     s.play_round(r);
-                                 }});
+        map_scenarios.push_back({ROUND_NAMES[r - 1], [r](session& s) { s.play_round(r); }});
     return map_scenarios;
 }
 
@@ -405,7 +407,9 @@ std::vector<scenario> with_rewards(std::vector<scenario> scenarios) {
 // The final bonus, last of all (it leaves for the final score): opened as the map's button
 // opens it, played through the stage. The idol is handed stones of a chosen colour so the
 // pictures show a clear and a win without a long game of chance.
-game::chain::chain_bonus* chain_of(session& s) { return dynamic_cast<game::chain::chain_bonus*>(s.root.child("_bonus4")); }
+game::chain::chain_bonus* chain_of(session& s) {
+    return dynamic_cast<game::chain::chain_bonus*>(s.root.child("_bonus4"));
+}
 
 void chain_give(game::chain::chain_bonus& g, const std::string& strip) {
     auto* f = g.model->shooter.get();
@@ -447,7 +451,9 @@ std::vector<scenario> with_chain(std::vector<scenario> scenarios) {
                              // The stone nearest the idol (nothing stands between), met by its own colour.
                              std::shared_ptr<game::chain::ball> target;
                              const auto at = game::chain::chain_shooter::FrogPosition;
-                             auto dist = [at](const game::chain::ball& b) { return std::hypot(b.x - at.x, b.y - at.y); };
+                             auto dist = [at](const game::chain::ball& b) {
+                                 return std::hypot(b.x - at.x, b.y - at.y);
+                             };
                              for (auto& b : g->model->ballArray)
                                  if (!target || dist(*b) < dist(*target)) target = b;
                              if (!target) {

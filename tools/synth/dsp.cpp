@@ -257,8 +257,14 @@ void reverb(Stereo& s, const ReverbSettings& set, bool circular) {
             l[i - warm] += static_cast<float>((y0 + y2 + y4 + y6) * out_gain);
             r[i - warm] += static_cast<float>((y1 + y3 + y5 + y7) * out_gain);
         }
-        z0 = y0 * e + z0 * d; z1 = y1 * e + z1 * d; z2 = y2 * e + z2 * d; z3 = y3 * e + z3 * d;
-        z4 = y4 * e + z4 * d; z5 = y5 * e + z5 * d; z6 = y6 * e + z6 * d; z7 = y7 * e + z7 * d;
+        z0 = y0 * e + z0 * d;
+        z1 = y1 * e + z1 * d;
+        z2 = y2 * e + z2 * d;
+        z3 = y3 * e + z3 * d;
+        z4 = y4 * e + z4 * d;
+        z5 = y5 * e + z5 * d;
+        z6 = y6 * e + z6 * d;
+        z7 = y7 * e + z7 * d;
         double a0 = z0 * g[0], a1 = z1 * g[1], a2 = z2 * g[2], a3 = z3 * g[3];
         double a4 = z4 * g[4], a5 = z5 * g[5], a6 = z6 * g[6], a7 = z7 * g[7];
         double c0 = a0 + a1, c1 = a0 - a1, c2 = a2 + a3, c3 = a2 - a3;

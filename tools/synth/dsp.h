@@ -91,8 +91,8 @@ void reverb(Stereo& s, const ReverbSettings& set, bool circular = false);
 // Feedback echo with the repeats alternating sides.
 void echo(Stereo& s, double delay_s, double feedback, double wet);
 
-void highpass_dc(Stereo& s);       // one-shots: gentle high-pass at ~15 Hz
-void remove_mean(Stereo& s);       // loops: a periodic signal's DC is exactly its mean
+void highpass_dc(Stereo& s);  // one-shots: gentle high-pass at ~15 Hz
+void remove_mean(Stereo& s);  // loops: a periodic signal's DC is exactly its mean
 void fade_out(Stereo& s, double seconds);
 void fade_in(Stereo& s, double seconds);
 double peak(const Stereo& s);

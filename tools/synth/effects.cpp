@@ -226,8 +226,7 @@ Stereo sound_hint_flashlight() {
         hum[i] = static_cast<float>(lp.process(x) * env);
     }
     mix(s, hum, 0.03, 0.3, 0.0);
-    for (int i = 0; i < 4; ++i)
-        mix(s, glint(midi_hz(penta_note(96, i * 2))), 0.12 + 0.07 * i, 0.14, -0.45 + 0.3 * i);
+    for (int i = 0; i < 4; ++i) mix(s, glint(midi_hz(penta_note(96, i * 2))), 0.12 + 0.07 * i, 0.14, -0.45 + 0.3 * i);
     reverb(s, room(0.22));
     return s;
 }

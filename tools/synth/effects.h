@@ -11,8 +11,8 @@ namespace synth {
 struct SoundDef {
     std::string name;
     Stereo (*render)();
-    bool loop;         // loops are mastered without fades and must meet themselves at the seam
-    double peak_db;    // target peak after mastering
+    bool loop;       // loops are mastered without fades and must meet themselves at the seam
+    double peak_db;  // target peak after mastering
     double min_s, max_s;
 };
 

@@ -26,7 +26,8 @@ bool finite(const Stereo& s) {
 // How far one sample moves to the next, typically: the yardstick for a jump at a loop's seam.
 double step_rms(const Mono& m) {
     double sum = 0.0;
-    for (const float *p = m.data() + 1, *end = m.data() + m.size(); p < end; ++p) sum += (p[0] - p[-1]) * (p[0] - p[-1]);
+    for (const float *p = m.data() + 1, *end = m.data() + m.size(); p < end; ++p)
+        sum += (p[0] - p[-1]) * (p[0] - p[-1]);
     return std::sqrt(sum / static_cast<double>(m.size() - 1));
 }
 

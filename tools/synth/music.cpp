@@ -31,13 +31,12 @@ struct Chord {
 
 // One entry per chord change; the bridge starts on IV so it lifts away from home.
 const std::vector<std::vector<Chord>>& progression() {
-    static const Chord C{0, 4, 7, 4}, Am{9, 3, 7, 4}, F{5, 4, 7, 4}, G{7, 4, 7, 4}, Dm{2, 3, 7, 4},
-        Em{4, 3, 7, 4}, G7{7, 4, 10, 4};
+    static const Chord C{0, 4, 7, 4}, Am{9, 3, 7, 4}, F{5, 4, 7, 4}, G{7, 4, 7, 4}, Dm{2, 3, 7, 4}, Em{4, 3, 7, 4},
+        G7{7, 4, 10, 4};
     static const Chord Dm_half{2, 3, 7, 2}, G_half{7, 4, 7, 2};
     static const std::vector<std::vector<Chord>> bars = {
-        {C}, {Am}, {F}, {G}, {C}, {Am}, {Dm}, {G},
-        {C}, {Am}, {F}, {G}, {C}, {Am}, {Dm_half, G_half}, {C},
-        {F}, {G}, {Em}, {Am}, {Dm}, {G}, {C}, {G7},
+        {C}, {Am}, {F}, {G},  {C},  {Am}, {Dm}, {G}, {C},  {Am}, {F}, {G}, {C}, {Am}, {Dm_half, G_half},
+        {C}, {F},  {G}, {Em}, {Am}, {Dm}, {G},  {C}, {G7},
     };
     return bars;
 }
@@ -92,7 +91,12 @@ enum class Part { Melody, Harp, Bed, Rhythm };
 class Arranger {
 public:
     Arranger(Part part, std::uint32_t seed)
-        : part_(part), len_(samples(kBars * kBeatsPerBar * kBeat)), wet_(len_), dry_(len_), rnd_(seed), air_(seed * 7 + 1) {}
+        : part_(part),
+          len_(samples(kBars * kBeatsPerBar * kBeat)),
+          wet_(len_),
+          dry_(len_),
+          rnd_(seed),
+          air_(seed * 7 + 1) {}
 
     // The reverb send and the dry bus (bass and kick stay out of the room).
     std::pair<Stereo, Stereo> render() {
@@ -143,7 +147,8 @@ private:
                 std::size_t t = human(bar, beat);
                 if (sec == Section::A2) {
                     mix_wrap(wet_, note('m', n.pitch, 0, [&] { return marimba(hz); }), t, 0.55 * vel, 0.1);
-                    mix_wrap(wet_, note('b', n.pitch, 0, [&] { return bell(hz * 2.0, 0.25, 0.4); }), t, 0.06 * vel, -0.2);
+                    mix_wrap(wet_, note('b', n.pitch, 0, [&] { return bell(hz * 2.0, 0.25, 0.4); }), t, 0.06 * vel,
+                             -0.2);
                 } else {
                     double held = n.beats * kBeat * 0.9;
                     mix_wrap(wet_, note('f', n.pitch, held, [&] { return flute(hz, held, air_); }), t, 0.4 * vel, 0.05);
@@ -163,20 +168,22 @@ private:
                 if (strum >= c.beats) break;
                 const int tones[] = {root, top, root + 12, third + 12};
                 for (int i = 0; i < 4; ++i)
-                    mix_wrap(wet_, note('P', tones[i], 0, [&] { return pluck(midi_hz(tones[i]), 0.6, 0.85); }), human(bar, beat + strum) + samples(0.028 * i),
-                             (strum == 0.0 ? 0.16 : 0.12), -0.5 + 0.33 * i);
+                    mix_wrap(wet_, note('P', tones[i], 0, [&] { return pluck(midi_hz(tones[i]), 0.6, 0.85); }),
+                             human(bar, beat + strum) + samples(0.028 * i), (strum == 0.0 ? 0.16 : 0.12),
+                             -0.5 + 0.33 * i);
             }
             const int pickup[] = {top, root + 12};
             for (int i = 0; i < 2; ++i)
                 if (c.beats >= 4)
-                    mix_wrap(wet_, note('q', pickup[i], 0, [&] { return pluck(midi_hz(pickup[i]), 0.35, 0.8); }), human(bar, beat + 3.0 + 0.5 * i), 0.09, 0.3);
+                    mix_wrap(wet_, note('q', pickup[i], 0, [&] { return pluck(midi_hz(pickup[i]), 0.35, 0.8); }),
+                             human(bar, beat + 3.0 + 0.5 * i), 0.09, 0.3);
         } else {
             const int pattern[] = {root, top, root + 12, third + 12, root + 12, top, third, top};
             int steps = static_cast<int>(c.beats * 2);
             for (int i = 0; i < steps; ++i) {
                 double vel = i % 2 == 0 ? 1.0 : 0.8;
-                mix_wrap(wet_, note('p', pattern[i], 0, [&] { return pluck(midi_hz(pattern[i]), 0.45, 0.85); }), human(bar, beat + 0.5 * i),
-                         (sec == Section::A ? 0.15 : 0.12) * vel, i % 4 < 2 ? -0.35 : 0.35);
+                mix_wrap(wet_, note('p', pattern[i], 0, [&] { return pluck(midi_hz(pattern[i]), 0.45, 0.85); }),
+                         human(bar, beat + 0.5 * i), (sec == Section::A ? 0.15 : 0.12) * vel, i % 4 < 2 ? -0.35 : 0.35);
             }
         }
     }
@@ -195,14 +202,17 @@ private:
         if (sec != Section::A) {
             double held = c.beats * kBeat;
             for (int tone : {place(c.root, 55), place((c.root + c.third) % 12, 55), place((c.root + c.top) % 12, 55)}) {
-                mix_wrap(wet_, note('l', tone, held, [&] { return pad(midi_hz(tone), held, -6.0); }), at(bar, beat), 0.045, -0.7);
-                mix_wrap(wet_, note('r', tone, held, [&] { return pad(midi_hz(tone), held, 6.0); }), at(bar, beat), 0.045, 0.7);
+                mix_wrap(wet_, note('l', tone, held, [&] { return pad(midi_hz(tone), held, -6.0); }), at(bar, beat),
+                         0.045, -0.7);
+                mix_wrap(wet_, note('r', tone, held, [&] { return pad(midi_hz(tone), held, 6.0); }), at(bar, beat),
+                         0.045, 0.7);
             }
         }
     }
 
     void dry_bass(int bar, double beat, int pitch, double beats) {
-        mix_wrap(dry_, note('B', pitch, beats, [&] { return bass(midi_hz(pitch), beats * kBeat); }), at(bar, beat), 0.38, 0.0);
+        mix_wrap(dry_, note('B', pitch, beats, [&] { return bass(midi_hz(pitch), beats * kBeat); }), at(bar, beat),
+                 0.38, 0.0);
     }
 
     void play_drums(int bar) {
@@ -216,11 +226,13 @@ private:
             if (sec == Section::A && !off) continue;
             double vel = (off ? 1.0 : 0.55) * rnd_.range(0.8, 1.0);
             // Four grains in turn: enough variety that the pattern does not sound stamped.
-            mix_wrap(wet_, note('s', e % 4, 0, [&] { return shaker(air_, 1.0); }), human(bar, 0.5 * e), 0.07 * vel, 0.25);
+            mix_wrap(wet_, note('s', e % 4, 0, [&] { return shaker(air_, 1.0); }), human(bar, 0.5 * e), 0.07 * vel,
+                     0.25);
         }
         if (sec != Section::A) {
             for (double b : {1.0, 3.0})
-                mix_wrap(wet_, note('w', static_cast<int>(b), 0, [&] { return wood(880.0, 0.08, air_); }), human(bar, b), 0.06, -0.25);
+                mix_wrap(wet_, note('w', static_cast<int>(b), 0, [&] { return wood(880.0, 0.08, air_); }),
+                         human(bar, b), 0.06, -0.25);
         }
     }
 
@@ -234,7 +246,9 @@ private:
 }  // namespace
 
 Stereo loop_music() {
-    auto play = [](Part part, std::uint32_t seed) { return std::async(std::launch::async, [=] { return Arranger(part, seed).render(); }); };
+    auto play = [](Part part, std::uint32_t seed) {
+        return std::async(std::launch::async, [=] { return Arranger(part, seed).render(); });
+    };
     auto melody = play(Part::Melody, 2024), harp = play(Part::Harp, 4711), bed = play(Part::Bed, 99),
          rhythm = play(Part::Rhythm, 1234);
     auto [wet, dry] = harp.get();

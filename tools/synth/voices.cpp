@@ -14,8 +14,12 @@ struct Partial {
 Mono bell(double hz, double decay, double bright) {
     // Mostly harmonic with a few stretched partials: a bell, but a soft one.
     const Partial parts[] = {
-        {0.5, 0.10, 1.1},           {1.0, 1.0, 1.0},           {2.0, 0.40, 0.5},
-        {2.76, 0.20 * bright, 0.33}, {4.07, 0.11 * bright, 0.22}, {5.43, 0.06 * bright, 0.16},
+        {0.5, 0.10, 1.1},
+        {1.0, 1.0, 1.0},
+        {2.0, 0.40, 0.5},
+        {2.76, 0.20 * bright, 0.33},
+        {4.07, 0.11 * bright, 0.22},
+        {5.43, 0.06 * bright, 0.16},
         {6.79, 0.03 * bright, 0.12},
     };
     Mono m(samples(decay * 4.5), 0.0f);
@@ -169,7 +173,8 @@ Mono glint(double hz) {
 
 Mono coin(double hz, Noise& noise) {
     // A struck disc: a handful of inharmonic modes that die away at different rates.
-    const Partial parts[] = {{1.0, 1.0, 1.0}, {1.59, 0.55, 0.75}, {2.14, 0.35, 0.5}, {2.65, 0.2, 0.38}, {3.23, 0.1, 0.28}};
+    const Partial parts[] = {
+        {1.0, 1.0, 1.0}, {1.59, 0.55, 0.75}, {2.14, 0.35, 0.5}, {2.65, 0.2, 0.38}, {3.23, 0.1, 0.28}};
     Mono m(samples(0.6), 0.0f);
     for (const auto& p : parts) add_partial(m, 0, hz * p.ratio, p.amp, 0.22 * p.tau_scale);
     Biquad bp = Biquad::bandpass(7000.0, 1.2);

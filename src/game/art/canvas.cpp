@@ -79,7 +79,7 @@ float sd_polygon(float x, float y, const std::vector<engine::Vec2>& v) {
         float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
         float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+        bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -97,8 +97,12 @@ std::vector<engine::Vec2> star_points(float cx, float cy, float outer, float inn
 }
 
 canvas::canvas(float w, float h, float scale)
-    : w_(w), h_(h), scale_(scale), pw_(std::max(1, int(std::ceil(w * scale)))),
-      ph_(std::max(1, int(std::ceil(h * scale)))), px_(size_t(pw_) * size_t(ph_) * 4, 0.f) {}
+    : w_(w),
+      h_(h),
+      scale_(scale),
+      pw_(std::max(1, int(std::ceil(w * scale)))),
+      ph_(std::max(1, int(std::ceil(h * scale)))),
+      px_(size_t(pw_) * size_t(ph_) * 4, 0.f) {}
 
 void canvas::shape(engine::Rect b, const std::function<float(float, float)>& sdf, const fill& f, float soft) {
     const float edge = 1 + soft * scale_;  // pixels over which coverage goes from 1 to 0
@@ -124,23 +128,27 @@ void canvas::shape(engine::Rect b, const std::function<float(float, float)>& sdf
 }
 
 void canvas::circle(float cx, float cy, float r, const fill& f, float soft) {
-    shape({cx - r, cy - r, 2 * r, 2 * r}, [=](float x, float y) { return sd_circle(x, y, cx, cy, r); }, f, soft);
+    shape(
+        {cx - r, cy - r, 2 * r, 2 * r}, [=](float x, float y) { return sd_circle(x, y, cx, cy, r); }, f, soft);
 }
 
 void canvas::ring(float cx, float cy, float r, float t, const fill& f, float soft) {
     float o = r + t / 2;
-    shape({cx - o, cy - o, 2 * o, 2 * o},
-          [=](float x, float y) { return std::abs(sd_circle(x, y, cx, cy, r)) - t / 2; }, f, soft);
+    shape(
+        {cx - o, cy - o, 2 * o, 2 * o}, [=](float x, float y) { return std::abs(sd_circle(x, y, cx, cy, r)) - t / 2; },
+        f, soft);
 }
 
 void canvas::round_rect(float x, float y, float w, float h, float radius, const fill& f, float soft) {
-    shape({x, y, w, h}, [=](float px, float py) { return sd_round_rect(px, py, x, y, w, h, radius); }, f, soft);
+    shape(
+        {x, y, w, h}, [=](float px, float py) { return sd_round_rect(px, py, x, y, w, h, radius); }, f, soft);
 }
 
 void canvas::capsule(engine::Vec2 a, engine::Vec2 b, float r, const fill& f, float soft) {
     engine::Rect box{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::abs(a.x - b.x) + 2 * r,
                      std::abs(a.y - b.y) + 2 * r};
-    shape(box, [=](float x, float y) { return sd_segment(x, y, a, b) - r; }, f, soft);
+    shape(
+        box, [=](float x, float y) { return sd_segment(x, y, a, b) - r; }, f, soft);
 }
 
 void canvas::polygon(const std::vector<engine::Vec2>& pts, const fill& f, float soft) {
@@ -150,7 +158,8 @@ void canvas::polygon(const std::vector<engine::Vec2>& pts, const fill& f, float 
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    shape({x0, y0, x1 - x0, y1 - y0}, [&pts](float x, float y) { return sd_polygon(x, y, pts); }, f, soft);
+    shape(
+        {x0, y0, x1 - x0, y1 - y0}, [&pts](float x, float y) { return sd_polygon(x, y, pts); }, f, soft);
 }
 
 engine::Image canvas::image() const {

@@ -53,8 +53,9 @@ void magnifier(canvas& cv, float cx, float cy, float s) {
                 shadow ? solid(dark) : linear(lx, ly - 0.4f * s, lx, ly + 0.4f * s, {{0, GOLD_LIGHT}, {1, HONEY_DEEP}}),
                 shadow ? 1.2f : 0);
         if (shadow) return;
-        cv.circle(lx, ly, 0.24f * s, radial(lx - 0.1f * s, ly - 0.1f * s, 0.3f * s,
-                                            {{0, WHITE.with_alpha(0.85f)}, {1, hex(0xbfeff0, 0.55f)}}));
+        cv.circle(
+            lx, ly, 0.24f * s,
+            radial(lx - 0.1f * s, ly - 0.1f * s, 0.3f * s, {{0, WHITE.with_alpha(0.85f)}, {1, hex(0xbfeff0, 0.55f)}}));
         cv.capsule({lx - 0.13f * s, ly - 0.05f * s}, {lx - 0.05f * s, ly - 0.14f * s}, 0.035f * s,
                    solid(WHITE.with_alpha(0.95f)));
     };
@@ -64,22 +65,29 @@ void magnifier(canvas& cv, float cx, float cy, float s) {
 
 void torch(canvas& cv, float cx, float cy, float s) {
     // The beam first, so the torch lies over it.
-    std::vector<engine::Vec2> cone{{cx + 0.02f * s, cy - 0.1f * s},
-                                   {cx + 0.2f * s, cy - 0.62f * s},
-                                   {cx + 0.62f * s, cy - 0.2f * s}};
-    cv.polygon(cone, linear(cx, cy, cx + 0.45f * s, cy - 0.45f * s, {{0, GOLD_LIGHT.with_alpha(0.95f)}, {1, GOLD_LIGHT.with_alpha(0)}}),
+    std::vector<engine::Vec2> cone{
+        {cx + 0.02f * s, cy - 0.1f * s}, {cx + 0.2f * s, cy - 0.62f * s}, {cx + 0.62f * s, cy - 0.2f * s}};
+    cv.polygon(cone,
+               linear(cx, cy, cx + 0.45f * s, cy - 0.45f * s,
+                      {{0, GOLD_LIGHT.with_alpha(0.95f)}, {1, GOLD_LIGHT.with_alpha(0)}}),
                1.5f);
     auto body = [&](float dx, float dy, bool shadow) {
         engine::Vec2 tail{cx + dx - 0.34f * s, cy + dy + 0.34f * s}, neck{cx + dx - 0.02f * s, cy + dy + 0.02f * s};
         rgba dark = BLACK.with_alpha(0.35f);
         cv.capsule(tail, neck, 0.12f * s,
-                   shadow ? solid(dark) : linear(tail.x - 0.1f * s, tail.y - 0.1f * s, tail.x + 0.1f * s, tail.y + 0.1f * s,
-                                                 {{0, hex(0xe8735a)}, {0.5f, TERRACOTTA}, {1, TERRACOTTA_DEEP}}),
+                   shadow ? solid(dark)
+                          : linear(tail.x - 0.1f * s, tail.y - 0.1f * s, tail.x + 0.1f * s, tail.y + 0.1f * s,
+                                   {{0, hex(0xe8735a)}, {0.5f, TERRACOTTA}, {1, TERRACOTTA_DEEP}}),
                    shadow ? 1.2f : 0);
         // The head widens towards the lens.
-        std::vector<engine::Vec2> head{{cx + dx - 0.13f * s, cy + dy - 0.01f * s}, {cx + dx + 0.01f * s, cy + dy + 0.13f * s},
-                                       {cx + dx + 0.2f * s, cy + dy - 0.02f * s}, {cx + dx - 0.02f * s, cy + dy - 0.2f * s}};
-        cv.polygon(head, shadow ? solid(dark) : linear(cx - 0.1f * s, cy + 0.1f * s, cx + 0.1f * s, cy - 0.1f * s, {{0, HONEY_DEEP}, {1, GOLD_LIGHT}}),
+        std::vector<engine::Vec2> head{{cx + dx - 0.13f * s, cy + dy - 0.01f * s},
+                                       {cx + dx + 0.01f * s, cy + dy + 0.13f * s},
+                                       {cx + dx + 0.2f * s, cy + dy - 0.02f * s},
+                                       {cx + dx - 0.02f * s, cy + dy - 0.2f * s}};
+        cv.polygon(head,
+                   shadow ? solid(dark)
+                          : linear(cx - 0.1f * s, cy + 0.1f * s, cx + 0.1f * s, cy - 0.1f * s,
+                                   {{0, HONEY_DEEP}, {1, GOLD_LIGHT}}),
                    shadow ? 1.2f : 0);
         if (shadow) return;
         cv.capsule({cx + 0.2f * s, cy - 0.02f * s}, {cx - 0.02f * s, cy - 0.2f * s}, 0.035f * s, solid(WHITE));
@@ -97,14 +105,17 @@ void target(canvas& cv, float cx, float cy, float s) {
     for (int i = 0; i < 4; ++i) {
         float r = radii[i] * s;
         rgba c = i % 2 ? CREAM : TERRACOTTA;
-        cv.circle(cx, cy, r, radial(cx - r * 0.3f, cy - r * 0.4f, r * 1.3f, {{0, c.mix(WHITE, 0.25f)}, {1, c.mix(BLACK, 0.12f)}}));
+        cv.circle(cx, cy, r,
+                  radial(cx - r * 0.3f, cy - r * 0.4f, r * 1.3f, {{0, c.mix(WHITE, 0.25f)}, {1, c.mix(BLACK, 0.12f)}}));
     }
     // A dart in the centre.
     engine::Vec2 tip{cx + 0.02f * s, cy - 0.02f * s}, end{cx + 0.4f * s, cy - 0.4f * s};
     cv.capsule({tip.x + 0.6f, tip.y + 1.2f}, {end.x + 0.6f, end.y + 1.2f}, 0.04f * s, solid(BLACK.with_alpha(0.3f)), 1);
     cv.capsule(tip, end, 0.04f * s, linear(tip.x, tip.y, end.x, end.y, {{0, INK}, {1, BROWN}}));
-    std::vector<engine::Vec2> feather{{end.x - 0.06f * s, end.y + 0.06f * s}, {end.x + 0.04f * s, end.y + 0.16f * s},
-                                      {end.x + 0.1f * s, end.y + 0.1f * s}, {end.x + 0.16f * s, end.y - 0.04f * s},
+    std::vector<engine::Vec2> feather{{end.x - 0.06f * s, end.y + 0.06f * s},
+                                      {end.x + 0.04f * s, end.y + 0.16f * s},
+                                      {end.x + 0.1f * s, end.y + 0.1f * s},
+                                      {end.x + 0.16f * s, end.y - 0.04f * s},
                                       {end.x + 0.06f * s, end.y - 0.06f * s}};
     cv.polygon(feather, linear(end.x, end.y, end.x + 0.16f * s, end.y, {{0, TEAL_LIGHT}, {1, TEAL_DARK}}));
 }
@@ -119,10 +130,14 @@ engine::PictureRef dock(float w, float h) {
     cv.round_rect(-40, top + trim, w + 40 - trim, h + 40, radius - trim, wood(top + trim, h - trim));
     // Sheen on the upper half, a lit line under the trim and a dark seam above it.
     cv.round_rect(-40, top + trim, w + 40 - trim, (h - trim) * 0.5f, radius - trim,
-                  linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f, {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
-    cv.shape({-1, top - 1, w + 2, 4},
-             [=](float x, float y) { return std::max(std::abs(paint::sd_round_rect(x, y, -40, top, w + 40, h + 40, radius)) - 0.5f, 0.f); },
-             solid(WOOD_EDGE.with_alpha(0.8f)));
+                  linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f,
+                         {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
+    cv.shape(
+        {-1, top - 1, w + 2, 4},
+        [=](float x, float y) {
+            return std::max(std::abs(paint::sd_round_rect(x, y, -40, top, w + 40, h + 40, radius)) - 0.5f, 0.f);
+        },
+        solid(WOOD_EDGE.with_alpha(0.8f)));
     for (float x = 18; x < w - radius; x += 36) cv.circle(x, top + trim * 0.5f, 1.2f, solid(hex(0xfff6d0, 0.9f)));
     return cv.picture("hint_dock", 0, top);
 }
@@ -134,7 +149,8 @@ engine::PictureRef tray(float w, float h) {
     cv.round_rect(-20, top, w + 40, h + 40, 0, gold_band(top, trim * 2.2f));
     cv.round_rect(-20, top + trim, w + 40, h + 40, 0, wood(top + trim, h - trim));
     cv.round_rect(-20, top + trim, w + 40, (h - trim) * 0.5f, 0,
-                  linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f, {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
+                  linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f,
+                         {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
     cv.round_rect(-20, top - 0.5f, w + 40, 1, 0, solid(WOOD_EDGE.with_alpha(0.8f)));
     for (float x = 18; x < w; x += 36) cv.circle(x, top + trim * 0.5f, 1.2f, solid(hex(0xfff6d0, 0.9f)));
     return cv.picture("hint_tray", 0, top);
@@ -146,9 +162,12 @@ engine::PictureRef seat(float d) {
     cv.circle(c, c + 1.2f, r, solid(hex(0xffe0b0, 0.45f)));
     cv.circle(c, c, r, linear(0, c - r, 0, c + r, {{0, hex(0x2a140c)}, {0.6f, hex(0x3c2014)}, {1, hex(0x5e3620)}}));
     // Shade under the upper lip.
-    cv.shape({c - r, c - r, d, d},
-             [=](float x, float y) { return std::max(paint::sd_circle(x, y, c, c, r), -paint::sd_circle(x, y, c, c + 2.6f, r)); },
-             solid(BLACK.with_alpha(0.55f)), 1.5f);
+    cv.shape(
+        {c - r, c - r, d, d},
+        [=](float x, float y) {
+            return std::max(paint::sd_circle(x, y, c, c, r), -paint::sd_circle(x, y, c, c + 2.6f, r));
+        },
+        solid(BLACK.with_alpha(0.55f)), 1.5f);
     return cv.picture("hint_seat", c, c);
 }
 
@@ -156,20 +175,35 @@ engine::PictureRef hint_face(icon which, float d) {
     const float pad = 4, r = d / 2, c = r + pad, face = r * 0.8f;
     canvas cv(d + 2 * pad, d + 2 * pad);
     cv.circle(c, c + r * 0.09f, r, solid(BLACK.with_alpha(0.5f)), r * 0.11f);
-    cv.circle(c, c, r, linear(c - r, c - r, c + r * 0.6f, c + r, {{0, GOLD_LIGHT}, {0.45f, HONEY}, {1, HONEY_DEEP.mix(BLACK, 0.1f)}}));
-    cv.ring(c, c, r - 1.4f, 1.6f, linear(0, c - r, 0, c + r, {{0, WHITE.with_alpha(0.85f)}, {0.5f, WHITE.with_alpha(0.1f)}, {1, WHITE.with_alpha(0)}}));
-    cv.circle(c, c, face + 1.2f, linear(0, c - face, 0, c + face, {{0, HONEY_DEEP.mix(BLACK, 0.35f)}, {1, GOLD_LIGHT}}));
-    cv.circle(c, c, face, radial(c - face * 0.35f, c - face * 0.45f, face * 1.5f, {{0, TEAL_LIGHT}, {0.5f, TEAL}, {1, TEAL_DARK}}));
+    cv.circle(
+        c, c, r,
+        linear(c - r, c - r, c + r * 0.6f, c + r, {{0, GOLD_LIGHT}, {0.45f, HONEY}, {1, HONEY_DEEP.mix(BLACK, 0.1f)}}));
+    cv.ring(c, c, r - 1.4f, 1.6f,
+            linear(0, c - r, 0, c + r,
+                   {{0, WHITE.with_alpha(0.85f)}, {0.5f, WHITE.with_alpha(0.1f)}, {1, WHITE.with_alpha(0)}}));
+    cv.circle(c, c, face + 1.2f,
+              linear(0, c - face, 0, c + face, {{0, HONEY_DEEP.mix(BLACK, 0.35f)}, {1, GOLD_LIGHT}}));
+    cv.circle(c, c, face,
+              radial(c - face * 0.35f, c - face * 0.45f, face * 1.5f, {{0, TEAL_LIGHT}, {0.5f, TEAL}, {1, TEAL_DARK}}));
     // Inner shadow along the top of the face, and a soft gloss.
-    cv.shape({c - face, c - face, 2 * face, 2 * face},
-             [=](float x, float y) { return std::max(paint::sd_circle(x, y, c, c, face), -paint::sd_circle(x, y, c, c + face * 0.12f, face)); },
-             solid(TEAL_DARK.mix(BLACK, 0.4f).with_alpha(0.6f)), 1.2f);
+    cv.shape(
+        {c - face, c - face, 2 * face, 2 * face},
+        [=](float x, float y) {
+            return std::max(paint::sd_circle(x, y, c, c, face), -paint::sd_circle(x, y, c, c + face * 0.12f, face));
+        },
+        solid(TEAL_DARK.mix(BLACK, 0.4f).with_alpha(0.6f)), 1.2f);
     cv.ring(c, c, r - 0.5f, 1, solid(HONEY_DEEP.mix(BLACK, 0.5f).with_alpha(0.7f)));
     const float s = face * 1.55f;
     switch (which) {
-        case icon::magnifier: magnifier(cv, c, c, s); break;
-        case icon::torch: torch(cv, c + 0.04f * s, c + 0.06f * s, s); break;
-        case icon::target: target(cv, c - 0.03f * s, c + 0.03f * s, s); break;
+        case icon::magnifier:
+            magnifier(cv, c, c, s);
+            break;
+        case icon::torch:
+            torch(cv, c + 0.04f * s, c + 0.06f * s, s);
+            break;
+        case icon::target:
+            target(cv, c - 0.03f * s, c + 0.03f * s, s);
+            break;
     }
     const char* names[] = {"hint_face_magnifier", "hint_face_torch", "hint_face_target"};
     return cv.picture(names[int(which)], c, c);
@@ -180,7 +214,8 @@ engine::PictureRef badge(float d) {
     canvas cv(d + 2 * pad, d + 2 * pad);
     cv.circle(c, c + 1, r, solid(BLACK.with_alpha(0.45f)), 1.2f);
     cv.circle(c, c, r, linear(0, c - r, 0, c + r, {{0, CREAM}, {1, PARCHMENT}}));
-    cv.circle(c, c, r - 1.8f, linear(0, c - r, 0, c + r, {{0, hex(0xe8735a)}, {0.6f, TERRACOTTA}, {1, TERRACOTTA_DEEP}}));
+    cv.circle(c, c, r - 1.8f,
+              linear(0, c - r, 0, c + r, {{0, hex(0xe8735a)}, {0.6f, TERRACOTTA}, {1, TERRACOTTA_DEEP}}));
     cv.circle(c, c - r * 0.35f, r * 0.45f, solid(WHITE.with_alpha(0.16f)), 1);
     return cv.picture("hint_badge", c, c);
 }
@@ -191,7 +226,8 @@ engine::PictureRef buy_pill(float w, float h) {
     const float x = pad, y = pad;
     cv.round_rect(x, y + 1.5f, w, h, r, solid(BLACK.with_alpha(0.45f)), 2);
     cv.round_rect(x, y, w, h, r, solid(GREEN_RIM));
-    cv.round_rect(x + 1.3f, y + 1.3f, w - 2.6f, h - 2.6f, r - 1.3f, linear(0, y, 0, y + h, {{0, GREEN_TOP}, {1, GREEN}}));
+    cv.round_rect(x + 1.3f, y + 1.3f, w - 2.6f, h - 2.6f, r - 1.3f,
+                  linear(0, y, 0, y + h, {{0, GREEN_TOP}, {1, GREEN}}));
     cv.round_rect(x + 4, y + 2.2f, w - 8, h * 0.42f, r * 0.6f,
                   linear(0, y + 2, 0, y + 2 + h * 0.42f, {{0, WHITE.with_alpha(0.5f)}, {1, WHITE.with_alpha(0.08f)}}));
     // The coin with its plus.
@@ -217,13 +253,18 @@ engine::PictureRef bubble(float w, float h, float tail, float body_left) {
     auto body_sd = [=](float x, float y) { return paint::sd_round_rect(x, y, bx, by, w, h, radius); };
     auto all_sd = [=](float x, float y) { return std::min(body_sd(x, y), paint::sd_polygon(x, y, tail_pts)); };
     engine::Rect all{0, 0, cw, ch};
-    cv.shape(all, [=](float x, float y) { return all_sd(x, y - 4); }, solid(BLACK.with_alpha(0.42f)), 6);
-    cv.shape(all, all_sd, linear(0, by, 0, by + h, {{0, HONEY_LIGHT}, {0.6f, HONEY_LIGHT.mix(AMBER, 0.55f)}, {1, AMBER}}));
-    cv.shape(all, [=](float x, float y) { return std::abs(all_sd(x, y) + 0.75f) - 0.75f; }, solid(BROWN));
-    cv.shape(all, [=](float x, float y) { return all_sd(x, y) + border; },
-             linear(0, by, 0, by + h, {{0, CREAM}, {1, PARCHMENT}}));
-    cv.shape(all, [=](float x, float y) { return std::abs(all_sd(x, y) + border + 0.5f) - 0.5f; },
-             solid(HONEY_DEEP.with_alpha(0.6f)));
+    cv.shape(
+        all, [=](float x, float y) { return all_sd(x, y - 4); }, solid(BLACK.with_alpha(0.42f)), 6);
+    cv.shape(all, all_sd,
+             linear(0, by, 0, by + h, {{0, HONEY_LIGHT}, {0.6f, HONEY_LIGHT.mix(AMBER, 0.55f)}, {1, AMBER}}));
+    cv.shape(
+        all, [=](float x, float y) { return std::abs(all_sd(x, y) + 0.75f) - 0.75f; }, solid(BROWN));
+    cv.shape(
+        all, [=](float x, float y) { return all_sd(x, y) + border; },
+        linear(0, by, 0, by + h, {{0, CREAM}, {1, PARCHMENT}}));
+    cv.shape(
+        all, [=](float x, float y) { return std::abs(all_sd(x, y) + border + 0.5f) - 0.5f; },
+        solid(HONEY_DEEP.with_alpha(0.6f)));
     cv.round_rect(bx + border + 2, by + border + 1, w - 2 * border - 4, h * 0.35f, radius - border,
                   linear(0, by, 0, by + h * 0.4f, {{0, WHITE.with_alpha(0.5f)}, {1, WHITE.with_alpha(0)}}));
     return cv.picture("walkthrough_bubble", tx, ty);
@@ -234,10 +275,11 @@ engine::PictureRef glow_ring(float w, float h) {
     const float x = pad - gap, y = pad - gap, rw = w + 2 * gap, rh = h + 2 * gap, radius = std::min(rw, rh) / 2;
     canvas cv(w + 2 * pad, h + 2 * pad);
     auto edge = [=](float px, float py) { return std::abs(paint::sd_round_rect(px, py, x, y, rw, rh, radius)); };
-    cv.shape({0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 2; },
-             solid(GOLD.with_alpha(0.75f)), 6);
-    cv.shape({0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 1.2f; },
-             solid(GOLD_LIGHT));
+    cv.shape(
+        {0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 2; },
+        solid(GOLD.with_alpha(0.75f)), 6);
+    cv.shape(
+        {0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 1.2f; }, solid(GOLD_LIGHT));
     return cv.picture("walkthrough_ring", pad + w / 2, pad + h / 2);
 }
 

@@ -25,8 +25,8 @@ std::shared_ptr<engine::Bitmap> picture(const std::string& picture_name, const s
 }
 
 std::shared_ptr<engine::TextField> centred_text(const std::string& name, const std::string& text,
-                                                const engine::TextFormat& format, float box_width, float cx,
-                                                float cy, bool multiline) {
+                                                const engine::TextFormat& format, float box_width, float cx, float cy,
+                                                bool multiline) {
     auto t = engine::make<engine::TextField>(text, format, box_width, multiline);
     t->name = name;
     centre_text(*t, cx, cy);

@@ -25,8 +25,8 @@ std::shared_ptr<engine::Bitmap> picture(const std::string& picture_name, const s
 
 // Text whose box (`box_width` wide) is centred on (cx, cy).
 std::shared_ptr<engine::TextField> centred_text(const std::string& name, const std::string& text,
-                                                const engine::TextFormat& format, float box_width, float cx,
-                                                float cy, bool multiline = false);
+                                                const engine::TextFormat& format, float box_width, float cx, float cy,
+                                                bool multiline = false);
 
 // Re-centres a text's box on (cx, cy) after its text or size changed.
 void centre_text(engine::TextField& field, float cx, float cy);

@@ -24,8 +24,7 @@ world_bonus_frame::words jigsaw_words() {
 }
 }  // namespace
 
-game_match3::game_match3()
-    : world_bonus_frame(1, "world1_bonus", walkthrough_rule::timed, jigsaw_words()) {
+game_match3::game_match3() : world_bonus_frame(1, "world1_bonus", walkthrough_rule::timed, jigsaw_words()) {
     add_child(art::picture("jigsaw_backdrop", "bg"));
     auto board = art::picture("jigsaw_board", "board", iks - BOARD_PAD, ipsilon - BOARD_PAD);
     board->ignore_pointer();
@@ -38,9 +37,8 @@ void game_match3::start_play() { startGame(); }
 void game_match3::startGame() {
     if (built_) return;
     built_ = true;
-    GlobalDispatcher::getInstance().subscribe(ScreenEvent::END_BONUS1,
-                                              std::static_pointer_cast<game_match3>(shared_from_this()),
-                                              &game_match3::puzzle_end);
+    GlobalDispatcher::getInstance().subscribe(
+        ScreenEvent::END_BONUS1, std::static_pointer_cast<game_match3>(shared_from_this()), &game_match3::puzzle_end);
     imageLoad();
 }
 

@@ -15,8 +15,8 @@ namespace game {
 class maze_game : public world_bonus_frame {
 public:
     static constexpr int PIECES = 9;
-    static constexpr float TILE = 130;                     // each tile's side
-    static constexpr float MAP_X = 437, MAP_Y = 338;       // the map's centre, below the hint
+    static constexpr float TILE = 130;                // each tile's side
+    static constexpr float MAP_X = 437, MAP_Y = 338;  // the map's centre, below the hint
     static constexpr double TURN_SECONDS = 2;
     static constexpr double FOUND_DELAY_MS = 500;
     static constexpr double END_DELAY_MS = 1500;

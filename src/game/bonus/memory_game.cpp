@@ -32,8 +32,7 @@ colors::colors() : engine::Clip(BACK) {
     button_mode = true;
 }
 
-memory_game::memory_game()
-    : world_bonus_frame(2, "world2_bonus", walkthrough_rule::until_first_move, WORDS) {
+memory_game::memory_game() : world_bonus_frame(2, "world2_bonus", walkthrough_rule::until_first_move, WORDS) {
     name = "_bonus2";
     add_child(art::picture("bg_bonus_memory", "bg"));
 
@@ -100,8 +99,10 @@ void memory_game::tile_clicked(colors& tile) {
         auto game = std::static_pointer_cast<memory_game>(weak.lock());
         if (!game) return;
         game->pause_timer = 0;
-        if (match) game->remove_tiles();
-        else game->reset_tiles();
+        if (match)
+            game->remove_tiles();
+        else
+            game->reset_tiles();
     });
 }
 

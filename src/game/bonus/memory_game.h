@@ -57,7 +57,7 @@ public:
     const char* class_name() const override { return "memory_game"; }
 
 protected:
-    void on_init() override;      // the deal
+    void on_init() override;       // the deal
     void start_play() override {}  // the tiles are live from the deal
 
 private:

@@ -61,9 +61,12 @@ world_bonus_frame::world_bonus_frame(int n, std::string status_key, walkthrough_
 }
 
 void world_bonus_frame::keep_popups_on_top() {
-    for (engine::Node* n : {_walkthrough.get(), static_cast<engine::Node*>(popup2.get()), static_cast<engine::Node*>(popup.get())})
-        if (n->parent() == this) to_top(n);
-        else add_child(n->shared_from_this());
+    for (engine::Node* n :
+         {_walkthrough.get(), static_cast<engine::Node*>(popup2.get()), static_cast<engine::Node*>(popup.get())})
+        if (n->parent() == this)
+            to_top(n);
+        else
+            add_child(n->shared_from_this());
 }
 
 void world_bonus_frame::open_popup(bonus_popup& p, void (world_bonus_frame::*on_continue)(engine::PointerEvent&)) {
@@ -166,7 +169,8 @@ void world_bonus_frame::after_popup2(engine::PointerEvent&) {
     engine::rt().tweens.scale_to(popup2.get(), 0, 1);
     if (r->has_character == "yes") r->trgnise();
     r->_bonuses_completed[n_] = true;
-    r->_dispatcher.send(ScreenEvent(ScreenEvent::SET_BONUS_STATUS, {{"_levelo", status_key_}, {"statuss", "completed"}}));
+    r->_dispatcher.send(
+        ScreenEvent(ScreenEvent::SET_BONUS_STATUS, {{"_levelo", status_key_}, {"statuss", "completed"}}));
     std::weak_ptr<engine::Node> weak = weak_from_this();
     r->fade_to_black([weak] {
         if (auto me = weak.lock()) static_cast<world_bonus_frame&>(*me).gotoo();

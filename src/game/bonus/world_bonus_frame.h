@@ -15,8 +15,7 @@ namespace game {
 // A popup of the bonus games: panel, heading, a few lines and Continue.
 class bonus_popup : public engine::Node {
 public:
-    bonus_popup(const std::string& name, const std::string& panel, const std::string& heading,
-                const std::string& body);
+    bonus_popup(const std::string& name, const std::string& panel, const std::string& heading, const std::string& body);
     std::shared_ptr<engine::TextField> heading, txt;
     std::shared_ptr<label_button> btn_continue;
     const char* class_name() const override { return "bonus_popup"; }
@@ -26,7 +25,7 @@ class world_bonus_frame : public engine::Node, public game_target {
 public:
     // When the walkthrough comes and goes.
     enum class walkthrough_rule {
-        timed,           // in 500 ms after the intro Continue, out 4000 ms after it
+        timed,            // in 500 ms after the intro Continue, out 4000 ms after it
         until_first_move  // in at the intro Continue, out at the player's first move
     };
     struct words {

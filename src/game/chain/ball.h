@@ -16,15 +16,15 @@ public:
 
     ball(std::string strip, const staticVars* vars, uint32_t id);
 
-    const uint32_t id;           // names the ball in the game's events
-    const std::string srcData;   // strip asset: "red", "blue", ...
-    const uint32_t color;        // 0 for an unknown strip
-    uint32_t pos = 0;            // path position; 0 until first placed
-    uint32_t frame = 0;          // 0 .. 49
-    double x = 0, y = 0;         // stage units (shooter units while held by the shooter)
-    double rotation = 0;         // degrees
-    bool shown = false;          // on the game's display
-    bool exploding = false;      // picture hidden, explosion playing
+    const uint32_t id;          // names the ball in the game's events
+    const std::string srcData;  // strip asset: "red", "blue", ...
+    const uint32_t color;       // 0 for an unknown strip
+    uint32_t pos = 0;           // path position; 0 until first placed
+    uint32_t frame = 0;         // 0 .. 49
+    double x = 0, y = 0;        // stage units (shooter units while held by the shooter)
+    double rotation = 0;        // degrees
+    bool shown = false;         // on the game's display
+    bool exploding = false;     // picture hidden, explosion playing
 
     uint32_t COLOR() const { return color; }
     uint32_t POS() const { return pos; }

@@ -239,74 +239,74 @@ void chain_bonus::handle(const chain_event& e) {
     using k = chain_event_kind;
     auto* r = find_root(this);
     switch (e.kind) {
-    case k::intro_shown:
-        open_popup(*popup);
-        break;
-    case k::skip_shown: {
-        engine::TweenPlan s;
-        s.seconds = 1;
-        s.curve = engine::Ease::ElasticOut;
-        s.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};
-        engine::rt().tweens.tween(btn_skip.get(), std::move(s));
-        break;
-    }
-    case k::path_built:
-        build_track();
-        break;
-    case k::shot_fired:
-        frog_node->fired();
-        break;
-    case k::ball_exploded:
-        add_burst("chain_burst", e.x, e.y, e.color);
-        break;
-    case k::run_cleared:
-        if (e.combo >= 2) {
-            const ball_view* v = e.balls.empty() ? nullptr : view_of(e.balls.front());
-            if (v) add_combo_text(e.combo, v->x, v->y);
+        case k::intro_shown:
+            open_popup(*popup);
+            break;
+        case k::skip_shown: {
+            engine::TweenPlan s;
+            s.seconds = 1;
+            s.curve = engine::Ease::ElasticOut;
+            s.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};
+            engine::rt().tweens.tween(btn_skip.get(), std::move(s));
+            break;
         }
-        break;
-    case k::end_explosion:
-        add_burst("chain_end_burst", e.x, e.y, 0);
-        break;
-    case k::sound:
-        play(e.name, e.from_ms);
-        break;
-    case k::sound_stopped:
-        if (e.name == soundMgr::RollingSound) stop_rolling();
-        break;
-    case k::try_again_shown:
-        open_popup(*popup_tryagain);
-        break;
-    case k::won:
-        open_popup(*popup2);
-        break;
-    case k::completed:
-        if (r) {
-            r->_bonuses_completed[4] = true;
-            std::weak_ptr<engine::Node> weak = weak_from_this();
-            r->fade_to_black([weak] {
-                auto me = weak.lock();
-                if (!me) return;
-                auto& g = static_cast<chain_bonus&>(*me);
-                g.faded_ = true;
-                if (g.left_) g.leave();
-            });
-        }
-        break;
-    case k::left:
-        stop_everything();
-        if (faded_ || !r) {
-            leave();
-        } else if (!model->completed) {
-            std::weak_ptr<engine::Node> weak = weak_from_this();
-            r->fade_to_black([weak] {
-                if (auto me = weak.lock()) static_cast<chain_bonus&>(*me).leave();
-            });
-        }
-        // Completed: the fader already started on the continue; it leaves when black.
-        break;
-    default:
-        break;
+        case k::path_built:
+            build_track();
+            break;
+        case k::shot_fired:
+            frog_node->fired();
+            break;
+        case k::ball_exploded:
+            add_burst("chain_burst", e.x, e.y, e.color);
+            break;
+        case k::run_cleared:
+            if (e.combo >= 2) {
+                const ball_view* v = e.balls.empty() ? nullptr : view_of(e.balls.front());
+                if (v) add_combo_text(e.combo, v->x, v->y);
+            }
+            break;
+        case k::end_explosion:
+            add_burst("chain_end_burst", e.x, e.y, 0);
+            break;
+        case k::sound:
+            play(e.name, e.from_ms);
+            break;
+        case k::sound_stopped:
+            if (e.name == soundMgr::RollingSound) stop_rolling();
+            break;
+        case k::try_again_shown:
+            open_popup(*popup_tryagain);
+            break;
+        case k::won:
+            open_popup(*popup2);
+            break;
+        case k::completed:
+            if (r) {
+                r->_bonuses_completed[4] = true;
+                std::weak_ptr<engine::Node> weak = weak_from_this();
+                r->fade_to_black([weak] {
+                    auto me = weak.lock();
+                    if (!me) return;
+                    auto& g = static_cast<chain_bonus&>(*me);
+                    g.faded_ = true;
+                    if (g.left_) g.leave();
+                });
+            }
+            break;
+        case k::left:
+            stop_everything();
+            if (faded_ || !r) {
+                leave();
+            } else if (!model->completed) {
+                std::weak_ptr<engine::Node> weak = weak_from_this();
+                r->fade_to_black([weak] {
+                    if (auto me = weak.lock()) static_cast<chain_bonus&>(*me).leave();
+                });
+            }
+            // Completed: the fader already started on the continue; it leaves when black.
+            break;
+        default:
+            break;
     }
 }
 

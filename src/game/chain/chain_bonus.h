@@ -49,8 +49,7 @@ private:
 // A popup of the final bonus: panel, heading, a few lines and its buttons.
 class chain_popup : public engine::Node {
 public:
-    chain_popup(const std::string& name, const std::string& panel, const std::string& heading,
-                const std::string& body);
+    chain_popup(const std::string& name, const std::string& panel, const std::string& heading, const std::string& body);
     std::shared_ptr<engine::TextField> heading, txt;
     std::vector<std::shared_ptr<label_button>> buttons;
     label_button& add_button(const std::string& name, const std::string& face, const std::string& text, float x);

@@ -74,11 +74,11 @@ public:
     };
 
     std::unique_ptr<frog> shooter;
-    std::vector<std::shared_ptr<ball>> ballArray;   // tail (index 0) to leading ball
-    std::vector<shot> ballShooted;                  // shots in flight
-    std::vector<crush> ballCrushed;                 // landing shots pushing the chain
+    std::vector<std::shared_ptr<ball>> ballArray;      // tail (index 0) to leading ball
+    std::vector<shot> ballShooted;                     // shots in flight
+    std::vector<crush> ballCrushed;                    // landing shots pushing the chain
     std::vector<std::shared_ptr<ball>> ballAttracted;  // pull-back requests
-    std::vector<landing> ballLanding;               // shots gliding into their slots
+    std::vector<landing> ballLanding;                  // shots gliding into their slots
 
     staticVars statics;
     pending_calls calls;

@@ -7,9 +7,7 @@
 namespace game::chain {
 
 namespace {
-path_point mid(path_point a, path_point b) {
-    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
+path_point mid(path_point a, path_point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 }  // namespace
 
 void chain_shooter::initMap(const std::vector<path_point>& points) {
@@ -35,13 +33,9 @@ void chain_shooter::initMap(const std::vector<path_point>& points) {
     emit(std::move(e));
 }
 
-uint32_t chain_shooter::end_of_play() const {
-    return statics.size() > 17 ? uint32_t(statics.size() - 17) : 0;
-}
+uint32_t chain_shooter::end_of_play() const { return statics.size() > 17 ? uint32_t(statics.size() - 17) : 0; }
 
-uint32_t chain_shooter::hole() const {
-    return statics.size() > 9 ? uint32_t(statics.size() - 9) : 0;
-}
+uint32_t chain_shooter::hole() const { return statics.size() > 9 ? uint32_t(statics.size() - 9) : 0; }
 
 std::shared_ptr<ball> chain_shooter::make_ball(const char* strip) {
     return std::make_shared<ball>(strip ? strip : "", &statics, next_ball_id_++);

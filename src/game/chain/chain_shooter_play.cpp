@@ -9,18 +9,10 @@
 namespace game::chain {
 
 namespace {
-double dist(double ax, double ay, double bx, double by) {
-    return std::hypot(ax - bx, ay - by);
-}
-double dist(const ball& a, const ball& b) {
-    return dist(a.x, a.y, b.x, b.y);
-}
-double dist(const ball& a, const path_entry& p) {
-    return dist(a.x, a.y, p.x, p.y);
-}
-int64_t gap(const ball& behind, const ball& ahead) {
-    return int64_t(ahead.pos) - int64_t(behind.pos);
-}
+double dist(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
+double dist(const ball& a, const ball& b) { return dist(a.x, a.y, b.x, b.y); }
+double dist(const ball& a, const path_entry& p) { return dist(a.x, a.y, p.x, p.y); }
+int64_t gap(const ball& behind, const ball& ahead) { return int64_t(ahead.pos) - int64_t(behind.pos); }
 void erase_one(std::vector<std::shared_ptr<ball>>& list, const std::shared_ptr<ball>& b) {
     auto it = std::find(list.begin(), list.end(), b);
     if (it != list.end()) list.erase(it);
@@ -163,8 +155,7 @@ void chain_shooter::motionFinished(const std::shared_ptr<ball>& s, uint32_t q) {
     emit(std::move(e));
     if (idx >= 1 && ballArray[idx - 1]->color == s->color && gap(*ballArray[idx - 1], *s) > TOUCH_GAP)
         addToBallAttracted(s);
-    if (idx + 1 < ballArray.size() && ballArray[idx + 1]->color == s->color &&
-        gap(*s, *ballArray[idx + 1]) > TOUCH_GAP)
+    if (idx + 1 < ballArray.size() && ballArray[idx + 1]->color == s->color && gap(*s, *ballArray[idx + 1]) > TOUCH_GAP)
         addToBallAttracted(ballArray[idx + 1]);
     clearCheack(uint32_t(idx), true);
 }
@@ -183,7 +174,8 @@ uint32_t chain_shooter::clearCheack(uint32_t i, bool clear) {
     }
     const uint32_t n = uint32_t(hi - lo + 1);
     if (clear && n >= 3) {
-        std::vector<std::shared_ptr<ball>> run(ballArray.begin() + ptrdiff_t(lo), ballArray.begin() + ptrdiff_t(hi) + 1);
+        std::vector<std::shared_ptr<ball>> run(ballArray.begin() + ptrdiff_t(lo),
+                                               ballArray.begin() + ptrdiff_t(hi) + 1);
         clearBall(uint32_t(lo), run);
     }
     return n;

@@ -8,19 +8,25 @@ frog::frog(draw_fn draw, make_ball_fn make_ball) : draw_(std::move(draw)), make_
 
 bool& frog::flag_of(uint32_t color) {
     switch (color) {
-        case staticVars::RED: return redExist;
-        case staticVars::BLUE: return blueExist;
-        case staticVars::GREEN: return greenExist;
-        case staticVars::PURPLE: return purpleExist;
-        case staticVars::WHITE: return whiteExist;
-        case staticVars::YELLOW: return yellowExist;
-        default: dummy_flag_ = false; return dummy_flag_;
+        case staticVars::RED:
+            return redExist;
+        case staticVars::BLUE:
+            return blueExist;
+        case staticVars::GREEN:
+            return greenExist;
+        case staticVars::PURPLE:
+            return purpleExist;
+        case staticVars::WHITE:
+            return whiteExist;
+        case staticVars::YELLOW:
+            return yellowExist;
+        default:
+            dummy_flag_ = false;
+            return dummy_flag_;
     }
 }
 
-bool frog::exists(uint32_t color) const {
-    return const_cast<frog*>(this)->flag_of(color);
-}
+bool frog::exists(uint32_t color) const { return const_cast<frog*>(this)->flag_of(color); }
 
 bool frog::any_colour_left() const {
     return redExist || blueExist || greenExist || purpleExist || whiteExist || yellowExist;
@@ -71,8 +77,8 @@ void frog::colorCleared(uint32_t color, double now_ms) {
         // Both balls go back up to where dealt balls start; nothing is dealt any more.
         canShoot = false;
         if (currentBall)
-            slide(*currentBall, current_slide_, {currentBall->x, currentBall->y},
-                  {currentBall->x, currentBall->y - 25}, now_ms);
+            slide(*currentBall, current_slide_, {currentBall->x, currentBall->y}, {currentBall->x, currentBall->y - 25},
+                  now_ms);
         if (nextBall)
             slide(*nextBall, next_slide_, {nextBall->x, nextBall->y}, {nextBall->x, nextBall->y - 26}, now_ms);
         return;

@@ -31,8 +31,8 @@ public:
     bool canShoot = false;
     bool redExist = true, blueExist = true, greenExist = true;
     bool purpleExist = true, whiteExist = true, yellowExist = true;
-    double x = 0, y = 0;    // stage place of its centre
-    double rotation = 0;    // degrees; 0 fires straight down the stage
+    double x = 0, y = 0;  // stage place of its centre
+    double rotation = 0;  // degrees; 0 fires straight down the stage
     bool line_shown = false;
 
     // Deals the first two balls and slides them into place; ready when the current arrives.

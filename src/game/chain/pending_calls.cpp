@@ -30,8 +30,7 @@ void pending_calls::run_due(double now_ms) {
         auto best = calls_.end();
         for (auto it = calls_.begin(); it != calls_.end(); ++it) {
             if (it->id >= first_new || it->due_ms > now_ms + 1e-9) continue;
-            if (best == calls_.end() || it->due_ms < best->due_ms ||
-                (it->due_ms == best->due_ms && it->id < best->id))
+            if (best == calls_.end() || it->due_ms < best->due_ms || (it->due_ms == best->due_ms && it->id < best->id))
                 best = it;
         }
         if (best == calls_.end()) return;

@@ -53,7 +53,8 @@ void GlobalDispatcher::send(const Event& event) {
 size_t GlobalDispatcher::handler_count(const std::string& type) const {
     auto it = handlers_.find(type);
     if (it == handlers_.end()) return 0;
-    return size_t(std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) { return !e.alive.expired(); }));
+    return size_t(
+        std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) { return !e.alive.expired(); }));
 }
 
 void GlobalDispatcher::reset_for_tests() { handlers_.clear(); }

@@ -49,13 +49,13 @@ public:
     // dispatcher.subscribe(ScreenEvent::CHANGE_MONEY, this, &top_gui::on_change_money)
     // The method may take the Event base or the concrete class it listens for.
     template <class T, class C, class E>
-        requires std::derived_from<T, C> && std::derived_from<T, bus_listener> && std::derived_from<E, Event>
+    requires std::derived_from<T, C> && std::derived_from<T, bus_listener> && std::derived_from<E, Event>
     void subscribe(const std::string& type, T* owner, void (C::*method)(const E&)) {
         add(type, {key_of(owner, method), owner->bus_token(), bind(static_cast<C*>(owner), method)});
     }
     // The same for an owner held by shared_ptr: the bus keeps a weak_ptr to it.
     template <class T, class C, class E>
-        requires std::derived_from<T, C> && std::derived_from<E, Event>
+    requires std::derived_from<T, C> && std::derived_from<E, Event>
     void subscribe(const std::string& type, const std::shared_ptr<T>& owner, void (C::*method)(const E&)) {
         add(type, {key_of(owner.get(), method), std::weak_ptr<const void>(owner),
                    bind(static_cast<C*>(owner.get()), method)});
@@ -64,12 +64,12 @@ public:
     void subscribe(const std::string& type, const bus_listener& owner, const std::string& name, Handler fn);
 
     template <class T, class C, class E>
-        requires std::derived_from<T, C> && std::derived_from<E, Event>
+    requires std::derived_from<T, C> && std::derived_from<E, Event>
     void unsubscribe(const std::string& type, T* owner, void (C::*method)(const E&)) {
         remove(type, key_of(owner, method));
     }
     template <class T, class C, class E>
-        requires std::derived_from<T, C> && std::derived_from<E, Event>
+    requires std::derived_from<T, C> && std::derived_from<E, Event>
     void unsubscribe(const std::string& type, const std::shared_ptr<T>& owner, void (C::*method)(const E&)) {
         remove(type, key_of(owner.get(), method));
     }

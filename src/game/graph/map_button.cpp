@@ -73,8 +73,10 @@ void map_button::set_status(const char* s, void (map_button::*click)(engine::Poi
     engine::listen(*this, engine::PointerType::Click, std::static_pointer_cast<map_button>(shared_from_this()), click);
     button_mode = opens;
     if (auto* r = root()) {
-        if (opens) r->add_roll_over(*this);
-        else r->remove_roll_over(*this);
+        if (opens)
+            r->add_roll_over(*this);
+        else
+            r->remove_roll_over(*this);
     }
     status_changed();
 }

@@ -11,8 +11,8 @@ final_bonus_popup::final_bonus_popup() {
     scale_x = scale_y = 0;
     add_child(art::picture("popup_panel_final", "panel"));
     auto brown = engine::Color::rgb(art::PANEL_TEXT);
-    add_child(art::centred_text("heading", "The Final Bonus is open!", art::text_format(art::TITLE_FONT, 30, brown), 420,
-                                0, -78));
+    add_child(art::centred_text("heading", "The Final Bonus is open!", art::text_format(art::TITLE_FONT, 30, brown),
+                                420, 0, -78));
     auto body = engine::make<engine::TextField>(
         "You have won all three keys. The golden gate on the world map now leads to the final bonus game.",
         art::text_format(art::UI_FONT, 16, brown), 360, true);

@@ -34,8 +34,10 @@ std::shared_ptr<effect_clip> unlock_burst() {
 map_page::map_page(int w) : world(w) {
     name = w == 0 ? "page_world" : "page" + std::to_string(w);
     x = PARKED_RIGHT;
-    if (w == 0) build_overview();
-    else build_world();
+    if (w == 0)
+        build_overview();
+    else
+        build_world();
     world_animation = unlock_burst();
     add_child(world_animation);
 }
@@ -57,8 +59,8 @@ void map_page::build_world() {
     auto trail = art::picture("map_path_world" + std::to_string(world), "path");
     trail->ignore_pointer();
     add_child(trail);
-    auto bonus_stop = engine::make<bonus_select>("btn_bonus_world" + std::to_string(world),
-                                                 "bonus_stop_" + std::to_string(world));
+    auto bonus_stop =
+        engine::make<bonus_select>("btn_bonus_world" + std::to_string(world), "bonus_stop_" + std::to_string(world));
     bonus_stop->x = BONUS_STOP.x;
     bonus_stop->y = BONUS_STOP.y;
     add_child(bonus_stop);
@@ -71,9 +73,13 @@ void map_page::build_world() {
     }
 }
 
-level_select* map_page::level(unsigned round) const { return child_as<level_select>("btn_level" + std::to_string(round)); }
+level_select* map_page::level(unsigned round) const {
+    return child_as<level_select>("btn_level" + std::to_string(round));
+}
 
-world_select* map_page::world_button(unsigned n) const { return child_as<world_select>("btn_world" + std::to_string(n)); }
+world_select* map_page::world_button(unsigned n) const {
+    return child_as<world_select>("btn_world" + std::to_string(n));
+}
 
 bonus_select* map_page::bonus() const {
     return child_as<bonus_select>(world == 0 ? "btn_bonus_end" : "btn_bonus_world" + std::to_string(world));

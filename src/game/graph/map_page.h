@@ -28,9 +28,9 @@ public:
     std::shared_ptr<effect_clip> world_animation;  // the unlock burst, played on a button
 
     // The page's buttons by number (nullptr where the page has none).
-    level_select* level(unsigned round) const;   // btn_level<round>
+    level_select* level(unsigned round) const;     // btn_level<round>
     world_select* world_button(unsigned n) const;  // btn_world<n>, overview only
-    bonus_select* bonus() const;                 // btn_bonus_world<world>, or btn_bonus_end
+    bonus_select* bonus() const;                   // btn_bonus_world<world>, or btn_bonus_end
 
     // A page put somewhere at once; any slide it was making is dropped.
     static void place(engine::Node& page, float x);

@@ -1,13 +1,14 @@
 #include "game/graph/world_select.h"
 
 #include "engine/runtime.h"
-#include "game/shell/root_services.h"
 #include "game/graph/map_page.h"
+#include "game/shell/root_services.h"
 
 namespace game {
 
 world_select::world_select(const std::string& instance_name)
-    : map_button(instance_name, "world_island_" + instance_name.substr(instance_name.find_last_not_of("0123456789") + 1)) {
+    : map_button(instance_name,
+                 "world_island_" + instance_name.substr(instance_name.find_last_not_of("0123456789") + 1)) {
     // The lock sits on the island's crown, clear of its ribbon.
     locker->y = -22;
     locker->scale_x = locker->scale_y = 1.25f;

@@ -21,7 +21,8 @@ bet_button::bet_button(const std::string& button_name, const std::string& up_pic
     add_child(face);
     if (!text.empty()) {
         const float w = up_ ? up_->width() : 120, h = up_ ? up_->height() : 48;
-        auto fmt = art::text_format(art::UI_FONT, text_size, engine::Color::rgb(0xffffff), engine::TextAlign::Center, true);
+        auto fmt =
+            art::text_format(art::UI_FONT, text_size, engine::Color::rgb(0xffffff), engine::TextAlign::Center, true);
         label = engine::make<engine::TextField>(text, fmt, w - 24);
         label->name = "label";
         art::fit_text(*label, w - 24, h - 14);
@@ -45,8 +46,7 @@ void bet_button::set_live(bool live, root_services* root, std::function<void()> 
         return;
     }
     if (root) root->add_roll_over(*this);
-    if (on_click)
-        on(engine::PointerType::Click, [fn = std::move(on_click)](engine::PointerEvent&) { fn(); });
+    if (on_click) on(engine::PointerType::Click, [fn = std::move(on_click)](engine::PointerEvent&) { fn(); });
 }
 
 }  // namespace game

@@ -23,12 +23,14 @@ bet_panel::bet_panel() : _dispatcher(GlobalDispatcher::getInstance()) {
     name = "mc_question";
     add_child(art::picture("bet_panel", "panel"));
     auto brown = engine::Color::rgb(art::PANEL_TEXT);
-    add_child(art::centred_text("title", "Place your bet", art::text_format(art::TITLE_FONT, 32, brown), 360, 0, TITLE_Y));
+    add_child(
+        art::centred_text("title", "Place your bet", art::text_format(art::TITLE_FONT, 32, brown), 360, 0, TITLE_Y));
 
     add_child(art::picture("bet_slot", "bet_slot", 0, BET_Y));
-    money = art::centred_text("money", "$50",
-                              art::text_format(art::UI_FONT, 30, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true),
-                              170, 0, BET_Y - 1);
+    money = art::centred_text(
+        "money", "$50",
+        art::text_format(art::UI_FONT, 30, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true), 170, 0,
+        BET_Y - 1);
     add_child(money);
     btn_left = engine::make<bet_button>("btn_left", "bet_arrow_left", "bet_arrow_left_pressed");
     btn_left->x = -ARROW_DX;
@@ -39,7 +41,8 @@ bet_panel::bet_panel() : _dispatcher(GlobalDispatcher::getInstance()) {
     btn_right->y = BET_Y;
     add_child(btn_right);
 
-    prize = art::centred_text("prize", "Find the ball to win $500", art::text_format(art::UI_FONT, 17, brown), 340, 0, PRIZE_Y);
+    prize = art::centred_text("prize", "Find the ball to win $500", art::text_format(art::UI_FONT, 17, brown), 340, 0,
+                              PRIZE_Y);
     add_child(prize);
 
     btn_all_in = engine::make<bet_button>("btn_all_in", "bet_pill_gold", "bet_pill_gold_pressed", "All in", 19);
@@ -149,7 +152,7 @@ void bet_panel::close_input() {
     closed_ = true;
     root_services* r = root();
     for (engine::Node* b : std::initializer_list<engine::Node*>{btn_left.get(), btn_right.get(), btn_all_in.get(),
-                                                                 btn_play.get(), btn_skip.get()}) {
+                                                                btn_play.get(), btn_skip.get()}) {
         b->off_all(engine::PointerType::Click);
         b->button_mode = false;
         if (r) r->remove_roll_over(*b);

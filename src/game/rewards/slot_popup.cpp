@@ -7,9 +7,9 @@ namespace game {
 namespace {
 constexpr float TEXT_W = 320;
 constexpr float HEADING_Y = slot_popup::BODY_DY - 90;
-constexpr float TEXT_Y = slot_popup::BODY_DY - 4;         // the text alone
-constexpr float ICON_Y = slot_popup::BODY_DY - 26;        // with a picture: the picture...
-constexpr float PRIZE_Y = slot_popup::BODY_DY + 36;       // ...and the text under it
+constexpr float TEXT_Y = slot_popup::BODY_DY - 4;    // the text alone
+constexpr float ICON_Y = slot_popup::BODY_DY - 26;   // with a picture: the picture...
+constexpr float PRIZE_Y = slot_popup::BODY_DY + 36;  // ...and the text under it
 constexpr float CONTINUE_Y = slot_popup::BODY_DY + 98;
 }  // namespace
 
@@ -18,7 +18,8 @@ slot_popup::slot_popup(const std::string& popup_name, const std::string& heading
     scale_x = scale_y = 0;
     add_child(art::picture("popup_panel_slot", "panel", 0, BODY_DY));
     auto brown = engine::Color::rgb(art::PANEL_TEXT);
-    heading = art::centred_text("heading", heading_text, art::text_format(art::TITLE_FONT, 32, brown), 340, 0, HEADING_Y);
+    heading =
+        art::centred_text("heading", heading_text, art::text_format(art::TITLE_FONT, 32, brown), 340, 0, HEADING_Y);
     add_child(heading);
     icon = engine::make<engine::Bitmap>();
     icon->name = "icon";

@@ -7,11 +7,10 @@ namespace game {
 namespace {
 // From the top of the strip; the cell read as 21 is the first.
 const slot_prize TABLE[slot_prizes::CELLS] = {
-    {21, 0, "Flashlight Hint", 0, 1}, {20, 1, "$100", 100, -1},
-    {19, 2, "$200", 200, -1},          {18, 3, "Normal Hint", 0, 0},
-    {17, 4, "$400", 400, -1},          {16, 5, "$500", 500, -1},
-    {15, 6, "Special item Hint", 0, 2}, {14, 7, "$700", 700, -1},
-    {13, 8, "$800", 800, -1},          {12, 9, "$1000", 1000, -1},
+    {21, 0, "Flashlight Hint", 0, 1},   {20, 1, "$100", 100, -1}, {19, 2, "$200", 200, -1},
+    {18, 3, "Normal Hint", 0, 0},       {17, 4, "$400", 400, -1}, {16, 5, "$500", 500, -1},
+    {15, 6, "Special item Hint", 0, 2}, {14, 7, "$700", 700, -1}, {13, 8, "$800", 800, -1},
+    {12, 9, "$1000", 1000, -1},
 };
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "game/rewards/slot_wheel.h"
 
 #include "engine/runtime.h"
+#include "game/art/hint_art.h"
 #include "game/art/shell_art.h"
 #include "game/events/screen_event.h"
-#include "game/art/hint_art.h"
 #include "game/shell/root_services.h"
 
 namespace game {
@@ -12,8 +12,8 @@ namespace {
 constexpr float CENTRE_X = slot_wheel::STRIP_X + slot_wheel::STRIP_W / 2;
 constexpr float CABINET_Y = 72;
 constexpr float SPIN_BTN_Y = 430;
-constexpr float ICON_Y = 74;   // the prize's picture in its cell
-constexpr float LABEL_Y = 148; // and its name below
+constexpr float ICON_Y = 74;    // the prize's picture in its cell
+constexpr float LABEL_Y = 148;  // and its name below
 constexpr float HINT_FACE = 92;
 
 // One cell of the strip: the card, the prize's picture and its name.
@@ -28,10 +28,10 @@ std::shared_ptr<engine::Node> make_cell(int place) {
     pic->y = ICON_Y;
     cell->add_child(pic);
     const bool money = prize.hint < 0;
-    auto label = art::centred_text(
-        "label", prize.present,
-        art::text_format(money ? art::TITLE_FONT : art::UI_FONT, money ? 30 : 17, engine::Color::rgb(money ? 0x2f7a2a : 0x13716f)),
-        slot_wheel::STRIP_W - 20, slot_wheel::STRIP_W / 2, LABEL_Y);
+    auto label = art::centred_text("label", prize.present,
+                                   art::text_format(money ? art::TITLE_FONT : art::UI_FONT, money ? 30 : 17,
+                                                    engine::Color::rgb(money ? 0x2f7a2a : 0x13716f)),
+                                   slot_wheel::STRIP_W - 20, slot_wheel::STRIP_W / 2, LABEL_Y);
     art::fit_text(*label, slot_wheel::STRIP_W - 20, 34, 11);
     art::centre_text(*label, slot_wheel::STRIP_W / 2, LABEL_Y);
     cell->add_child(label);
@@ -42,10 +42,14 @@ std::shared_ptr<engine::Node> make_cell(int place) {
 engine::PictureRef slot_wheel::prize_picture(const slot_prize& prize) {
     // The hint prizes wear the faces of the hint bar's buttons, so the player knows them again.
     switch (prize.hint) {
-        case 0: return hint_art::hint_face(hint_art::icon::magnifier, HINT_FACE);
-        case 1: return hint_art::hint_face(hint_art::icon::torch, HINT_FACE);
-        case 2: return hint_art::hint_face(hint_art::icon::target, HINT_FACE);
-        default: break;
+        case 0:
+            return hint_art::hint_face(hint_art::icon::magnifier, HINT_FACE);
+        case 1:
+            return hint_art::hint_face(hint_art::icon::torch, HINT_FACE);
+        case 2:
+            return hint_art::hint_face(hint_art::icon::target, HINT_FACE);
+        default:
+            break;
     }
     if (!engine::Runtime::exists()) return nullptr;
     return engine::rt().assets.picture("slot_prize_" + std::to_string(int(prize.money)));
@@ -84,8 +88,8 @@ slot_wheel::slot_wheel() : _dispatcher(GlobalDispatcher::getInstance()) {
     spin_btn->y = SPIN_BTN_Y;
     add_child(spin_btn);
 
-    popup = engine::make<slot_popup>("popup", "Lucky Reel",
-                                     "One free spin! Every cell of the reel wins: money, or a hint for the rounds to come.");
+    popup = engine::make<slot_popup>(
+        "popup", "Lucky Reel", "One free spin! Every cell of the reel wins: money, or a hint for the rounds to come.");
     popup2 = engine::make<slot_popup>("popup2", "You won", "");
     for (auto* p : {popup.get(), popup2.get()}) {
         p->x = POPUP_X;
@@ -201,9 +205,9 @@ void slot_wheel::showBtn() {
         _dispatcher.send(ScreenEvent(ScreenEvent::CHANGE_MONEY, {{"money", prize.money}, {"mod", "earn"}}));
     }
     if (r)
-        _dispatcher.send(ScreenEvent(ScreenEvent::UPDATE_HINTS, {{"normal_hints", r->hints[0]},
-                                                                 {"flashlight_hints", r->hints[1]},
-                                                                 {"specific_hints", r->hints[2]}}));
+        _dispatcher.send(ScreenEvent(
+            ScreenEvent::UPDATE_HINTS,
+            {{"normal_hints", r->hints[0]}, {"flashlight_hints", r->hints[1]}, {"specific_hints", r->hints[2]}}));
     finish();
 }
 

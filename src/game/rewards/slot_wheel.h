@@ -11,8 +11,8 @@
 #include "game/rewards/slot_popup.h"
 #include "game/rewards/slot_prizes.h"
 #include "game/rewards/strip_view.h"
-#include "game/ui/label_button.h"
 #include "game/shell/opener_targets.h"
+#include "game/ui/label_button.h"
 
 namespace game {
 
@@ -37,8 +37,8 @@ public:
 
     std::shared_ptr<slot_popup> popup, popup2;
     std::shared_ptr<label_button> spin_btn;
-    std::shared_ptr<engine::Node> strip1;           // the strip; its y decides the prize
-    std::shared_ptr<strip_view> strip_window;       // what the player sees of it
+    std::shared_ptr<engine::Node> strip1;      // the strip; its y decides the prize
+    std::shared_ptr<strip_view> strip_window;  // what the player sees of it
 
     void init() override;
     void after_popup();

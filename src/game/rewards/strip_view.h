@@ -14,7 +14,8 @@ class strip_view : public engine::Node {
 public:
     // `make_cell(i)` draws cell i (0 at the top of the strip), `cell_w` x `cell_h` units with
     // its registration at the top-left.
-    strip_view(int cells, float cell_w, float cell_h, const std::function<std::shared_ptr<engine::Node>(int)>& make_cell);
+    strip_view(int cells, float cell_w, float cell_h,
+               const std::function<std::shared_ptr<engine::Node>(int)>& make_cell);
 
     // Watches `strip`, a sibling of the window.
     void follow(const std::shared_ptr<engine::Node>& strip);

@@ -31,9 +31,10 @@ std::shared_ptr<engine::Node> mark(const std::string& name, const std::string& p
     m->alpha = 0;
     m->ignore_pointer();
     m->add_child(art::picture(picture, "banner"));
-    auto t = art::centred_text("text", text,
-                               art::text_format(art::TITLE_FONT, 28, engine::Color::rgb(0xffffff), engine::TextAlign::Center, true),
-                               270, 22, -3);
+    auto t = art::centred_text(
+        "text", text,
+        art::text_format(art::TITLE_FONT, 28, engine::Color::rgb(0xffffff), engine::TextAlign::Center, true), 270, 22,
+        -3);
     m->add_child(t);
     if (text_out) *text_out = t;
     return m;
@@ -52,9 +53,10 @@ surprise_cups::surprise_cups() : _dispatcher(GlobalDispatcher::getInstance()) {
     blocker->fill_rect({-art::STAGE_W / 2, -288, art::STAGE_W, art::STAGE_H}, engine::Color::rgb(0x000000, 0));
     add_child(blocker);
     add_child(art::picture("cups_table", "table"));
-    title = art::centred_text("title", "Follow the ball!",
-                              art::text_format(art::TITLE_FONT, 34, engine::Color::rgb(0xfff0c8), engine::TextAlign::Center, true),
-                              420, 0, TITLE_Y);
+    title = art::centred_text(
+        "title", "Follow the ball!",
+        art::text_format(art::TITLE_FONT, 34, engine::Color::rgb(0xfff0c8), engine::TextAlign::Center, true), 420, 0,
+        TITLE_Y);
     title->alpha = 0;
     add_child(title);
 
@@ -175,12 +177,13 @@ void surprise_cups::lower_cups() {
     engine::Bitmap* shadows[] = {cup1_shadow.get(), cup2_shadow.get(), cup3_shadow.get()};
     std::weak_ptr<engine::Node> weak = weak_from_this();
     for (int i = 0; i < 3; ++i)
-        lift(*cups[i], *shadows[i], false, LIFT_SECONDS, i < 2 ? std::function<void()>{} : [weak] {
-            auto p = std::static_pointer_cast<surprise_cups>(weak.lock());
-            if (!p) return;
-            p->ball->visible = false;
-            p->swap();
-        });
+        lift(
+            *cups[i], *shadows[i], false, LIFT_SECONDS, i < 2 ? std::function<void()>{} : [weak] {
+                auto p = std::static_pointer_cast<surprise_cups>(weak.lock());
+                if (!p) return;
+                p->ball->visible = false;
+                p->swap();
+            });
 }
 
 // The cup passing below the line is the nearer one: it is drawn in front of the others.
@@ -294,12 +297,13 @@ void surprise_cups::on_continue() {
     btn_continue->button_mode = false;
     root_services* r = root();
     if (r) r->play_sound("_sound_button");
-    engine::rt().tweens.scale_to(this, 0, 1, engine::Ease::ExpoOut, [weak = std::weak_ptr<engine::Node>(weak_from_this())] {
-        auto p = weak.lock();
-        if (!p) return;
-        p->y = PARKED_Y;
-        if (root_services* root = find_root(p.get())) root->goto_screen("level select");
-    });
+    engine::rt().tweens.scale_to(this, 0, 1, engine::Ease::ExpoOut,
+                                 [weak = std::weak_ptr<engine::Node>(weak_from_this())] {
+                                     auto p = weak.lock();
+                                     if (!p) return;
+                                     p->y = PARKED_Y;
+                                     if (root_services* root = find_root(p.get())) root->goto_screen("level select");
+                                 });
 }
 
 }  // namespace game

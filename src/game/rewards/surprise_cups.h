@@ -13,8 +13,8 @@
 #include "engine/geom.h"
 #include "game/events/global_dispatcher.h"
 #include "game/rewards/bet_panel.h"
-#include "game/ui/label_button.h"
 #include "game/shell/opener_targets.h"
+#include "game/ui/label_button.h"
 
 namespace game {
 
@@ -30,8 +30,8 @@ class surprise_cups : public engine::Node, public surprise_target {
 public:
     static constexpr float PARKED_Y = -2000;
     static constexpr float PLACE_Y = 30.25f;
-    static constexpr float LIFT = 100;        // how far a cup rises off the ball
-    static constexpr float SHADOW_SLIDE = 20; // the shadow's slide as its cup leaves the table
+    static constexpr float LIFT = 100;         // how far a cup rises off the ball
+    static constexpr float SHADOW_SLIDE = 20;  // the shadow's slide as its cup leaves the table
     static constexpr double LIFT_SECONDS = 0.5;
     static constexpr double SPEED_FLOOR = 0.25;  // no quicker swaps once at or below this
     static constexpr double SPEED_STEP = 0.05;

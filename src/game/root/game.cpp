@@ -25,11 +25,11 @@ nlohmann::json game_state(const game_root& root) {
     j["screen"] = root.screen();
     j["music"] = root.music;
     j["channel"] = root.channel;
-    for (const char* f : {"_sound_button", "_sound_popup_text", "_sound_popup_surprise", "_sound_popup_score",
-                          "_sound_level_locked", "_sound_level_unlocked", "_sound_star_appears",
-                          "_sound_star_appears_2", "_sound_star_appears_3", "_sound_star_appears_4",
-                          "_sound_star_appears_5", "_sound_money_earned", "_sound_item_found", "_sound_hint",
-                          "_sound_hint_flashlight", "_sound_wheel"})
+    for (const char* f :
+         {"_sound_button", "_sound_popup_text", "_sound_popup_surprise", "_sound_popup_score", "_sound_level_locked",
+          "_sound_level_unlocked", "_sound_star_appears", "_sound_star_appears_2", "_sound_star_appears_3",
+          "_sound_star_appears_4", "_sound_star_appears_5", "_sound_money_earned", "_sound_item_found", "_sound_hint",
+          "_sound_hint_flashlight", "_sound_wheel"})
         j[f] = root.sound_library(f);
     return j;
 }

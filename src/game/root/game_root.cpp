@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
 #include "game/scenes/hidden_object_scene.h"
+#include "game/scenes/too_fast_block.h"
 #include "game/ui/guide_character.h"
 #include "game/ui/intro_clip.h"
 #include "game/ui/intro_popup.h"
@@ -13,7 +14,6 @@
 #include "game/ui/mood_popup.h"
 #include "game/ui/notification_strip.h"
 #include "game/ui/popup_name_entry.h"
-#include "game/scenes/too_fast_block.h"
 
 namespace game {
 
@@ -50,8 +50,8 @@ void game_root::goto_screen(const std::string& label) { goto_and_play(label); }
 // drawn above itself for as long as it stands there.
 void game_root::pojavise() {
     if (!character) return;
-    if (auto* home = popup_name.get(); home && character->parent() == this &&
-                                       child_index(character.get()) > child_index(home))
+    if (auto* home = popup_name.get();
+        home && character->parent() == this && child_index(character.get()) > child_index(home))
         add_child_at(character, child_index(home));
     character->pojavise();
 }
@@ -159,7 +159,7 @@ void game_root::build_children() {
     btn_fullscreen = icon_button("btn_fullscreen", "icon_fullscreen", 846, ROW_Y);
     btn_fullscreen->button_mode = false;  // inactive until the map's first unlocking pass
     for (engine::Node* n : std::initializer_list<engine::Node*>{btn_link1.get(), btn_twitter.get(), btn_facebook.get(),
-                                                                 btn_mute_unmute.get(), btn_fullscreen.get()}) {
+                                                                btn_mute_unmute.get(), btn_fullscreen.get()}) {
         n->visible = false;  // shown from the title screen on
         add_child(n->shared_from_this());
     }
@@ -331,8 +331,8 @@ void game_root::enter_splash() {
     set_title_state(engine::rt().clock);
     apply_settings(*this, overrides_);  // the title's own settings may be overridden too
     engine::rt().clock.delay(500, guarded([](game_root& r) {
-        if (!r.child("share_popup")) log_line("no target for the share popup's init");
-    }));
+                                 if (!r.child("share_popup")) log_line("no target for the share popup's init");
+                             }));
     subscribe_timer_handlers();
     stop();
     fade_from_black(2);
@@ -376,11 +376,12 @@ void game_root::enter_scene(int frame) {
     if (auto* bg = child("bg_7"); bg && frame == LEVEL1) bg->alpha = level_to_play == 1 ? 0.f : 1.f;
     if (auto* bg = child("bg_12"); bg && frame == LEVEL6) bg->alpha = level_to_play == 9 ? 0.f : 1.f;
     const std::string label = SCENE_LABELS[frame - LEVEL1];
-    engine::rt().clock.delay(10, guarded([label](game_root& r) {
-        std::string module = r.get_module_per_round(r.level_to_play, label);
-        log_line(label + ": round " + std::to_string(r.level_to_play) + " plays \"" + module + "\"");
-        if (auto* scene = r.child_as<hidden_object_scene>(label)) scene->set_module(module);
-    }));
+    engine::rt().clock.delay(
+        10, guarded([label](game_root& r) {
+            std::string module = r.get_module_per_round(r.level_to_play, label);
+            log_line(label + ": round " + std::to_string(r.level_to_play) + " plays \"" + module + "\"");
+            if (auto* scene = r.child_as<hidden_object_scene>(label)) scene->set_module(module);
+        }));
 }
 
 void game_root::enter_end_screen() {

@@ -38,7 +38,14 @@ struct color_adjust {
 class game_root : public engine::Clip, public root_services {
 public:
     enum screen_frame : int {
-        LOADER = 1, INTRO, SPLASH, LEVEL_SELECT, LEVEL1, LEVEL6 = LEVEL1 + 5, LEVELS_END, MORE_GAMES
+        LOADER = 1,
+        INTRO,
+        SPLASH,
+        LEVEL_SELECT,
+        LEVEL1,
+        LEVEL6 = LEVEL1 + 5,
+        LEVELS_END,
+        MORE_GAMES
     };
     static constexpr double MIN_LOADER_MS = 600;  // so the bar is seen even when loading is quick
     static constexpr float FADER_PARKED_X = 874;
@@ -140,8 +147,8 @@ public:
     void after_flashlight_hint() override;
     void after_selected_item_hint() override;
     void after_buy_hints() override;  // ends the walkthrough: the scene "level1" gets after_walkthrough()
-    void build_play();       // the constructor's: creates the nodes above as children
-    void build_rewards();    // the constructor's: the cups game and the slot wheel
+    void build_play();                // the constructor's: creates the nodes above as children
+    void build_rewards();             // the constructor's: the cups game and the slot wheel
 
     // --- sound and shell controls ---
     void play_sound(const std::string& sound_name) override;

@@ -12,8 +12,8 @@
 namespace game {
 
 namespace {
-void tween(engine::Node& n, double seconds, std::vector<engine::TweenTarget> targets, engine::Ease curve = engine::Ease::ExpoOut,
-           std::function<void()> done = {}) {
+void tween(engine::Node& n, double seconds, std::vector<engine::TweenTarget> targets,
+           engine::Ease curve = engine::Ease::ExpoOut, std::function<void()> done = {}) {
     engine::TweenPlan s;
     s.seconds = seconds;
     s.curve = curve;
@@ -31,12 +31,15 @@ void game_root::check_levels() {
     popup_name->your_name_error->alpha = 0;
     if (auto* back = child("btn_back")) back->visible = false;
     engine::rt().clock.delay(10, guarded([](game_root& r) {
-        std::string table;
-        for (auto& rec : r._rounds_levels) table += (table.empty() ? "" : " ") + rec.level + ":" + rec.statuss;
-        log_line("check_levels: " + table);
-        if (!r.user_name_entered) r.open_name_popup();
-        else r.check_unlocked();
-    }));
+                                 std::string table;
+                                 for (auto& rec : r._rounds_levels)
+                                     table += (table.empty() ? "" : " ") + rec.level + ":" + rec.statuss;
+                                 log_line("check_levels: " + table);
+                                 if (!r.user_name_entered)
+                                     r.open_name_popup();
+                                 else
+                                     r.check_unlocked();
+                             }));
 }
 
 void game_root::open_name_popup() {
@@ -132,9 +135,9 @@ void game_root::after_popup_mood(engine::PointerEvent&) {
     tween(*popup_mood, 1, {engine::to_alpha(0)});
     auto& clock = engine::rt().clock;
     clock.delay(1000, guarded([](game_root& r) {
-        r.popup_mood->x = -500;
-        r.character->trgnise();
-    }));
+                    r.popup_mood->x = -500;
+                    r.character->trgnise();
+                }));
     clock.delay(1500, guarded([](game_root& r) { r.check_unlocked(); }));
 }
 

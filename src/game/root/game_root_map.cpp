@@ -4,12 +4,12 @@
 #include "game/events/screen_facebook_event.h"
 #include "game/graph/bonus_select.h"
 #include "game/graph/level_select.h"
+#include "game/graph/map_final_bonus_popup.h"
+#include "game/graph/map_page.h"
 #include "game/graph/world_select.h"
 #include "game/root/game_root.h"
 #include "game/shell/unlock_plan.h"
 #include "game/ui/label_button.h"
-#include "game/graph/map_final_bonus_popup.h"
-#include "game/graph/map_page.h"
 #include "game/ui/notification_strip.h"
 
 namespace game {
@@ -89,9 +89,12 @@ map_page* game_root::map_page_of(unsigned world) const {
 
 map_button* game_root::map_button_at(const map_spot& spot) const {
     switch (spot.kind) {
-    case map_spot::level: return level_button(spot.number);
-    case map_spot::world: return world_button(spot.number);
-    case map_spot::bonus: return bonus_button(spot.number);
+        case map_spot::level:
+            return level_button(spot.number);
+        case map_spot::world:
+            return world_button(spot.number);
+        case map_spot::bonus:
+            return bonus_button(spot.number);
     }
     return nullptr;
 }
@@ -126,8 +129,8 @@ void game_root::open_final_bonus_popup() {
     grow_elastic(p);
     play_sound("_sound_popup_text");
     engine::rt().clock.delay(FINAL_ANIMATION_DELAY_MS, guarded([](game_root& r) {
-        r.popup_final_bonus->final_bonus_animation->goto_and_play(2);
-    }));
+                                 r.popup_final_bonus->final_bonus_animation->goto_and_play(2);
+                             }));
 }
 
 void game_root::check_unlocked() {
@@ -171,8 +174,10 @@ void game_root::show_page(const std::string& worl) {
         map_page::place(*page_world, from_right ? map_page::PARKED_RIGHT : map_page::PARKED_LEFT);
         map_page::slide(*page_world, map_page::ON_STAGE);
         for (auto* p : worlds) {
-            if (from_right) map_page::place(*p, map_page::PARKED_RIGHT);
-            else map_page::slide(*p, map_page::PARKED_RIGHT);
+            if (from_right)
+                map_page::place(*p, map_page::PARKED_RIGHT);
+            else
+                map_page::slide(*p, map_page::PARKED_RIGHT);
         }
         btn_back->visible = false;
         last_opened_world = 0;
@@ -213,7 +218,8 @@ void game_root::set_bg(const std::string& worl) {
         return;
     }
     // One filtered copy per hue, made the first time that world is shown.
-    mColorMatrix = assets.filtered(original, mMatrix.data(), "bg_level_select#hue" + std::to_string(int(colorFilter.hue)));
+    mColorMatrix =
+        assets.filtered(original, mMatrix.data(), "bg_level_select#hue" + std::to_string(int(colorFilter.hue)));
     if (bg) bg->picture = mColorMatrix;
 }
 

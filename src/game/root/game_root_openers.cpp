@@ -3,10 +3,10 @@
 #include "engine/runtime.h"
 #include "game/root/game_root.h"
 #include "game/root/game_table.h"
+#include "game/scenes/too_fast_block.h"
+#include "game/shell/opener_targets.h"
 #include "game/ui/guide_character.h"
 #include "game/ui/notification_strip.h"
-#include "game/shell/opener_targets.h"
-#include "game/scenes/too_fast_block.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 // The root's part in play: the top HUD, the bottom bar, the flashlight hint, the walkthrough of the hint
 // controls and the level score popup.
 #include "engine/runtime.h"
+#include "game/root/game_root.h"
 #include "game/scenes/bottom_gui.h"
 #include "game/scenes/flashlight_hint_clip.h"
 #include "game/scenes/level_score_popup.h"
-#include "game/scenes/walkthrough_client.h"
-#include "game/root/game_root.h"
 #include "game/scenes/too_fast_block.h"
+#include "game/scenes/walkthrough_client.h"
 #include "game/ui/top_gui.h"
 #include "game/ui/walkthrough_popup.h"
 
@@ -50,8 +50,8 @@ void game_root::build_play() {
         "popup_hint_normal", "Normal hint",
         "Stuck? Click the magnifier and a glow shows you one of the items you are looking for.", hint_look());
     popup_hint_flashlight = engine::make<walkthrough_popup>(
-        "popup_hint_flashlight", "Flashlight hint",
-        "Click the torch to sweep a beam of light across the whole scene.", hint_look());
+        "popup_hint_flashlight", "Flashlight hint", "Click the torch to sweep a beam of light across the whole scene.",
+        hint_look());
     popup_hint_selected = engine::make<walkthrough_popup>(
         "popup_hint_selected", "Item hint",
         "Use the target, then click any item in your list to see exactly where it is hidden.", hint_look());
@@ -70,9 +70,9 @@ void game_root::build_play() {
     _gui_top->visible = false;  // on the map and the scenes only
 
     // Over the scenes, below the popups of the map's first visit and the shell's controls.
-    const std::shared_ptr<engine::Node> mine[] = {flashlight_hint,       gui_bottom,          _gui_top, mc_hint_specific_popup,
-                                                  popup_hint_normal,     popup_hint_flashlight, popup_hint_selected,
-                                                  popup_buy_hint,        _level_score};
+    const std::shared_ptr<engine::Node> mine[] = {flashlight_hint,        gui_bottom,        _gui_top,
+                                                  mc_hint_specific_popup, popup_hint_normal, popup_hint_flashlight,
+                                                  popup_hint_selected,    popup_buy_hint,    _level_score};
     for (const auto& n : mine) {
         engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
         size_t at = above ? child_index(above) : children().size();
@@ -128,12 +128,13 @@ void game_root::show_walkthrough(const std::string& what) {
     if (walkthrough_index == index && popup->btn_ok) {
         auto& ok = *popup->btn_ok;
         ok.off_all(engine::PointerType::Click);
-        ok.on(engine::PointerType::Click, [weak = std::weak_ptr<engine::Node>(weak_from_this()), done](engine::PointerEvent&) {
-            auto r = std::static_pointer_cast<game_root>(weak.lock());
-            if (!r) return;
-            r->play_sound("_sound_button");
-            ((*r).*done)();
-        });
+        ok.on(engine::PointerType::Click,
+              [weak = std::weak_ptr<engine::Node>(weak_from_this()), done](engine::PointerEvent&) {
+                  auto r = std::static_pointer_cast<game_root>(weak.lock());
+                  if (!r) return;
+                  r->play_sound("_sound_button");
+                  ((*r).*done)();
+              });
         ok.button_mode = true;
         add_roll_over(ok);
     }

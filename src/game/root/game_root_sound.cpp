@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime.h"
-#include "game/shell/deployment.h"
 #include "game/root/game_root.h"
+#include "game/shell/deployment.h"
 
 namespace game {
 
@@ -138,10 +138,10 @@ void game_root::mute_unmute_loop(engine::PointerEvent&) {
 // ------------------------------------------------------------------ controls
 
 void game_root::set_up_shell_controls() {
-    for (engine::Node* n : {static_cast<engine::Node*>(btn_link1.get()), static_cast<engine::Node*>(btn_facebook.get()),
-                            static_cast<engine::Node*>(btn_twitter.get()),
-                            static_cast<engine::Node*>(btn_mute_unmute.get()),
-                            static_cast<engine::Node*>(btn_fullscreen.get())}) {
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(btn_link1.get()), static_cast<engine::Node*>(btn_facebook.get()),
+          static_cast<engine::Node*>(btn_twitter.get()), static_cast<engine::Node*>(btn_mute_unmute.get()),
+          static_cast<engine::Node*>(btn_fullscreen.get())}) {
         n->visible = true;
         if (n != btn_fullscreen.get()) add_roll_over(*n);
     }

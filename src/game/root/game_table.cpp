@@ -1,9 +1,9 @@
 #include "game/root/game_table.h"
 
 #include "game/bonus/game_match3.h"
-#include "game/chain/chain_bonus.h"
 #include "game/bonus/maze_game.h"
 #include "game/bonus/memory_game.h"
+#include "game/chain/chain_bonus.h"
 #include "game/events/screen_event.h"
 
 namespace game {

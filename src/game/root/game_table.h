@@ -11,10 +11,10 @@
 namespace game {
 
 struct game_entry {
-    std::string name;   // the root's child ("_bonus2")
-    std::string event;  // what opens it (SHOW_BONUS2)
+    std::string name;                                     // the root's child ("_bonus2")
+    std::string event;                                    // what opens it (SHOW_BONUS2)
     std::function<std::shared_ptr<engine::Node>()> make;  // empty while the game is not built
-    bool hides_logo = false;  // the studio's logo link leaves while it is open
+    bool hides_logo = false;                              // the studio's logo link leaves while it is open
 };
 
 const std::vector<game_entry>& game_table();

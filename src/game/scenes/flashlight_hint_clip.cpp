@@ -5,17 +5,17 @@
 #include <numbers>
 
 #include "engine/runtime.h"
+#include "game/art/canvas.h"
 #include "game/art/shell_art.h"
 #include "game/events/global_dispatcher.h"
 #include "game/scenes/bottom_gui.h"
-#include "game/art/canvas.h"
 #include "game/shell/root_services.h"
 
 namespace game {
 
 namespace {
-constexpr float HOLE = 120;       // radius of full light
-constexpr float SOFT_EDGE = 90;   // from light to full dark
+constexpr float HOLE = 120;      // radius of full light
+constexpr float SOFT_EDGE = 90;  // from light to full dark
 constexpr float GLOW_R = 150;
 // The beam's path over the play area, between the top HUD and the bar.
 constexpr float PATH_LEFT = 110, PATH_RIGHT = 770, PATH_MID_Y = 275, PATH_SWING = 95;
@@ -26,16 +26,19 @@ engine::PictureRef darkness_picture() {
     const float w = 2 * art::STAGE_W, h = 2 * art::STAGE_H, cx = w / 2, cy = h / 2;
     paint::canvas cv(w, h, 0.5f);
     const float mid = HOLE + SOFT_EDGE / 2;
-    cv.shape({0, 0, w, h}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
-             paint::solid(paint::hex(0x0b0816)), SOFT_EDGE);
+    cv.shape(
+        {0, 0, w, h}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
+        paint::solid(paint::hex(0x0b0816)), SOFT_EDGE);
     return cv.picture("flashlight_darkness", cx, cy);
 }
 
 engine::PictureRef glow_picture() {
     paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, 1);
-    cv.circle(GLOW_R, GLOW_R, GLOW_R,
-              paint::radial(GLOW_R, GLOW_R, GLOW_R,
-                            {{0, paint::hex(0xfff0c0, 0.45f)}, {0.5f, paint::hex(0xffd985, 0.2f)}, {1, paint::hex(0xffd985, 0)}}));
+    cv.circle(
+        GLOW_R, GLOW_R, GLOW_R,
+        paint::radial(
+            GLOW_R, GLOW_R, GLOW_R,
+            {{0, paint::hex(0xfff0c0, 0.45f)}, {0.5f, paint::hex(0xffd985, 0.2f)}, {1, paint::hex(0xffd985, 0)}}));
     return cv.picture("flashlight_glow", GLOW_R, GLOW_R);
 }
 

@@ -20,8 +20,8 @@ constexpr const char* SCENE_NAMES[] = {"level1", "level2", "level3", "level4", "
 // Each scene's two rounds, from the rounds table; a round's intro text is its index there.
 constexpr scene_rounds rounds_for(const char* scene) {
     const unsigned first = round_of_scene(scene, 0), second = round_of_scene(scene, 1);
-    return {scene, first, ROUNDS[first - 1].module, first - 1, second, ROUNDS[second - 1].module, second - 1,
-            first == 1};
+    return {scene,      first,     ROUNDS[first - 1].module, first - 1, second, ROUNDS[second - 1].module,
+            second - 1, first == 1};
 }
 constexpr scene_rounds SCENES[] = {rounds_for(SCENE_NAMES[0]), rounds_for(SCENE_NAMES[1]), rounds_for(SCENE_NAMES[2]),
                                    rounds_for(SCENE_NAMES[3]), rounds_for(SCENE_NAMES[4]), rounds_for(SCENE_NAMES[5])};
@@ -47,7 +47,8 @@ std::vector<std::string> check_scenes(const engine::Assets& assets) {
     auto manifest = scene_manifest::load(assets.folder());
     std::vector<std::string> all;
     for (const auto& t : SCENES) {
-        auto p = manifest->problems(t.name, {{t.first_round, t.first_module}, {t.second_round, t.second_module}}, assets);
+        auto p =
+            manifest->problems(t.name, {{t.first_round, t.first_module}, {t.second_round, t.second_module}}, assets);
         all.insert(all.end(), p.begin(), p.end());
     }
     return all;
@@ -79,7 +80,8 @@ hidden_object_scene::hidden_object_scene(const std::string& scene_name, std::sha
 
     backdrop = engine::make<engine::Bitmap>();
     backdrop->name = "backdrop";
-    if (entry && engine::rt().assets.has_picture(entry->backdrop)) backdrop->picture = engine::rt().assets.picture(entry->backdrop);
+    if (entry && engine::rt().assets.has_picture(entry->backdrop))
+        backdrop->picture = engine::rt().assets.picture(entry->backdrop);
     add_child(backdrop);
 
     normal = engine::make<scene_module>("normal");
@@ -89,8 +91,8 @@ hidden_object_scene::hidden_object_scene(const std::string& scene_name, std::sha
     sameitems = engine::make<scene_module>("sameitems");
     splititems = engine::make<scene_module>("splititems");
     // Only the clips of the scene's own two rounds are filled; the others stay empty.
-    for (auto [round, module] : {std::pair{table.first_round, table.first_module},
-                                 std::pair{table.second_round, table.second_module}}) {
+    for (auto [round, module] :
+         {std::pair{table.first_round, table.first_module}, std::pair{table.second_round, table.second_module}}) {
         scene_module* clip = module_clip(module);
         if (!clip) continue;
         const scene_round_entry* r = nullptr;
@@ -98,8 +100,8 @@ hidden_object_scene::hidden_object_scene(const std::string& scene_name, std::sha
             if (auto it = entry->rounds.find(round); it != entry->rounds.end()) r = &it->second;
         clip->build(r);
     }
-    for (scene_module* clip : {normal.get(), static_cast<scene_module*>(night.get()), silhouette.get(),
-                               sameitems.get(), splititems.get()})
+    for (scene_module* clip :
+         {normal.get(), static_cast<scene_module*>(night.get()), silhouette.get(), sameitems.get(), splititems.get()})
         add_child(clip->shared_from_this());
 
     const std::string title = entry ? entry->title : "";
@@ -112,12 +114,14 @@ hidden_object_scene::hidden_object_scene(const std::string& scene_name, std::sha
         add_child(p->shared_from_this());
     }
 
-    if (!scene_table(scene_name)) errors.push_back(scene_name + ": not one of the six scenes");
-    else if (!manifest_) errors.push_back(scene_name + ": no scene manifest");
+    if (!scene_table(scene_name))
+        errors.push_back(scene_name + ": not one of the six scenes");
+    else if (!manifest_)
+        errors.push_back(scene_name + ": no scene manifest");
     else
-        errors = manifest_->problems(scene_name, {{table.first_round, table.first_module},
-                                                  {table.second_round, table.second_module}},
-                                     engine::rt().assets);
+        errors = manifest_->problems(
+            scene_name, {{table.first_round, table.first_module}, {table.second_round, table.second_module}},
+            engine::rt().assets);
     report_errors();
 }
 
@@ -184,8 +188,8 @@ void hidden_object_scene::set_module(const std::string& module) {
     log_line(name + ": module " + module);
     current_module = module;
     for (auto* p : {popup1.get(), popup2.get()}) p->scale_x = p->scale_y = 0;
-    for (scene_module* clip : {normal.get(), static_cast<scene_module*>(night.get()), silhouette.get(),
-                               sameitems.get(), splititems.get()})
+    for (scene_module* clip :
+         {normal.get(), static_cast<scene_module*>(night.get()), silhouette.get(), sameitems.get(), splititems.get()})
         clip->x = scene_layout::HIDDEN_X;
 
     auto* root = owner_root();
@@ -210,13 +214,19 @@ void hidden_object_scene::set_module(const std::string& module) {
     }
 
     const unsigned round = root ? root->level_to_play : 0;
-    const auto shows = [root](unsigned position) { return root && position < root->all_text.size() && root->all_text[position]; };
+    const auto shows = [root](unsigned position) {
+        return root && position < root->all_text.size() && root->all_text[position];
+    };
     if (round != 0 && round == first_round) {
-        if (shows(first_text)) show_intro_popup(*popup1, true);
-        else after_popup1();
+        if (shows(first_text))
+            show_intro_popup(*popup1, true);
+        else
+            after_popup1();
     } else if (round != 0 && round == second_round) {
-        if (shows(second_text)) show_intro_popup(*popup2, false);
-        else after_popup2();
+        if (shows(second_text))
+            show_intro_popup(*popup2, false);
+        else
+            after_popup2();
     }
 }
 
@@ -240,8 +250,10 @@ void hidden_object_scene::show_intro_popup(scene_intro_popup& popup, bool first)
     button.on(engine::PointerType::Click, [weak, first](engine::PointerEvent& e) {
         auto s = weak.lock();
         if (!s) return;
-        if (first) s->after_popup1(&e);
-        else s->after_popup2(&e);
+        if (first)
+            s->after_popup1(&e);
+        else
+            s->after_popup2(&e);
     });
     if (root) root->add_roll_over(button);
 }
@@ -280,11 +292,16 @@ void hidden_object_scene::start_module() {
         log_line(name + ": \"" + current_module + "\" is not a mode; nothing starts");
         return;
     }
-    if (current_module == "normal") normal_init();
-    else if (current_module == "night") night_init();
-    else if (current_module == "silhouette") silhouette_init();
-    else if (current_module == "sameitems") sameitems_init();
-    else splititems_init();
+    if (current_module == "normal")
+        normal_init();
+    else if (current_module == "night")
+        night_init();
+    else if (current_module == "silhouette")
+        silhouette_init();
+    else if (current_module == "sameitems")
+        sameitems_init();
+    else
+        splititems_init();
     _dispatcher.subscribe(ScreenEvent::FIRE_HINT, this, handler);
     registered_hint_ = handler;
 }
@@ -379,8 +396,8 @@ void hidden_object_scene::play_marker(scene_module* clip, unsigned k) {
     clip->_hint->goto_and_play(2);
 }
 
-void hidden_object_scene::normal_hint_of(const char* module, const std::array<bool, ITEMS>& found,
-                                         scene_module* clip, const ScreenEvent& e) {
+void hidden_object_scene::normal_hint_of(const char* module, const std::array<bool, ITEMS>& found, scene_module* clip,
+                                         const ScreenEvent& e) {
     log_line(std::string(module) + "_hint fired!");
     if (!e.parameter.is_object() || e.parameter.value("hint_type", "") != "normal") return;
     auto first = std::find(found.begin(), found.end(), false);

@@ -27,9 +27,9 @@ void hidden_object_scene::hint_specific_item(engine::PointerEvent& e) {
     play_marker(module_clip(current_module), target);
     root->hints[2] -= 1;
     root->hints_used_per_level += 1;
-    _dispatcher.send(ScreenEvent(ScreenEvent::UPDATE_HINTS, {{"normal_hints", root->hints[0]},
-                                                             {"flashlight_hints", root->hints[1]},
-                                                             {"specific_hints", root->hints[2]}}));
+    _dispatcher.send(ScreenEvent(
+        ScreenEvent::UPDATE_HINTS,
+        {{"normal_hints", root->hints[0]}, {"flashlight_hints", root->hints[1]}, {"specific_hints", root->hints[2]}}));
 }
 
 }  // namespace game

@@ -5,9 +5,16 @@
 namespace game {
 
 hidden_object_scene::refill_mode hidden_object_scene::night_mode() {
-    return {"night", night.get(), &night_items_found, &night_items_shown, &night_items, &night_items_counter,
-            &hidden_object_scene::night_item_clicked, &hidden_object_scene::night_remove_item,
-            &hidden_object_scene::night_show_next_item, &hidden_object_scene::night_set_inventory};
+    return {"night",
+            night.get(),
+            &night_items_found,
+            &night_items_shown,
+            &night_items,
+            &night_items_counter,
+            &hidden_object_scene::night_item_clicked,
+            &hidden_object_scene::night_remove_item,
+            &hidden_object_scene::night_show_next_item,
+            &hidden_object_scene::night_set_inventory};
 }
 
 void hidden_object_scene::night_init() { refill_init(night_mode()); }

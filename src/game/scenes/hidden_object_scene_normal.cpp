@@ -12,9 +12,16 @@ constexpr unsigned FIRST_RESERVE = 5;
 }  // namespace
 
 hidden_object_scene::refill_mode hidden_object_scene::normal_mode() {
-    return {"normal", normal.get(), &normal_items_found, &normal_items_shown, &normal_items, &normal_items_counter,
-            &hidden_object_scene::normal_item_clicked, &hidden_object_scene::normal_remove_item,
-            &hidden_object_scene::normal_show_next_item, &hidden_object_scene::normal_set_inventory};
+    return {"normal",
+            normal.get(),
+            &normal_items_found,
+            &normal_items_shown,
+            &normal_items,
+            &normal_items_counter,
+            &hidden_object_scene::normal_item_clicked,
+            &hidden_object_scene::normal_remove_item,
+            &hidden_object_scene::normal_show_next_item,
+            &hidden_object_scene::normal_set_inventory};
 }
 
 void hidden_object_scene::refill_init(const refill_mode& m) {

@@ -14,11 +14,16 @@ unsigned pair_of(unsigned k) { return k < PAIRS ? k : k - PAIRS; }
 
 unsigned& hidden_object_scene::sameitems_counter(unsigned pair) {
     switch (pair) {
-        case 0: return sameitems_items_counter_inv_0;
-        case 1: return sameitems_items_counter_inv_1;
-        case 2: return sameitems_items_counter_inv_2;
-        case 3: return sameitems_items_counter_inv_3;
-        default: return sameitems_items_counter_inv_4;
+        case 0:
+            return sameitems_items_counter_inv_0;
+        case 1:
+            return sameitems_items_counter_inv_1;
+        case 2:
+            return sameitems_items_counter_inv_2;
+        case 3:
+            return sameitems_items_counter_inv_3;
+        default:
+            return sameitems_items_counter_inv_4;
     }
 }
 

@@ -9,9 +9,15 @@
 namespace game {
 
 hidden_object_scene::refill_mode hidden_object_scene::silhouette_mode() {
-    return {"silhouette", silhouette.get(), &silhouette_items_found, &silhouette_items_shown, &silhouette_items,
-            &silhouette_items_counter, &hidden_object_scene::silhouette_item_clicked,
-            &hidden_object_scene::silhouette_remove_item, &hidden_object_scene::silhouette_show_next_item,
+    return {"silhouette",
+            silhouette.get(),
+            &silhouette_items_found,
+            &silhouette_items_shown,
+            &silhouette_items,
+            &silhouette_items_counter,
+            &hidden_object_scene::silhouette_item_clicked,
+            &hidden_object_scene::silhouette_remove_item,
+            &hidden_object_scene::silhouette_show_next_item,
             &hidden_object_scene::silhouette_set_inventory};
 }
 

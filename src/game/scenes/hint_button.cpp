@@ -9,12 +9,14 @@
 namespace game {
 
 namespace {
-const hint_kind NORMAL{"mc_hint_normal",   0, "normal", "normal_hints", 1, &root_services::after_normal_hint,
+const hint_kind NORMAL{"mc_hint_normal",         0, "normal", "normal_hints", 1, &root_services::after_normal_hint,
                        hint_art::icon::magnifier};
-const hint_kind FLASHLIGHT{"mc_hint_flashlight", 1, "flashlight", "flashlight_hints", 2,
-                           &root_services::after_flashlight_hint, hint_art::icon::torch};
-const hint_kind SPECIFIC{"mc_hint_specific", 2, "specific item", "specific_hints", 3,
-                         &root_services::after_selected_item_hint, hint_art::icon::target};
+const hint_kind FLASHLIGHT{"mc_hint_flashlight", 1, "flashlight",
+                           "flashlight_hints",   2, &root_services::after_flashlight_hint,
+                           hint_art::icon::torch};
+const hint_kind SPECIFIC{"mc_hint_specific",    2, "specific item",
+                         "specific_hints",      3, &root_services::after_selected_item_hint,
+                         hint_art::icon::target};
 
 constexpr float BADGE_D = 24;
 constexpr float BADGE_X = 20, BADGE_Y = -19;
@@ -33,8 +35,9 @@ hint_button::hint_button(const hint_kind& k)
     badge->y = BADGE_Y;
     add_child(badge);
     counter_hints = art::centred_text(
-        "counter_hints", "0", art::text_format(art::UI_FONT, 14, engine::Color::rgb(0xffffff), engine::TextAlign::Center, true),
-        BADGE_D, BADGE_X, BADGE_Y - 1);
+        "counter_hints", "0",
+        art::text_format(art::UI_FONT, 14, engine::Color::rgb(0xffffff), engine::TextAlign::Center, true), BADGE_D,
+        BADGE_X, BADGE_Y - 1);
     add_child(counter_hints);
     alpha = DISABLED_ALPHA;  // created disabled, without handlers
 }

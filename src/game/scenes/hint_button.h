@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/display.h"
+#include "game/art/hint_art.h"
 #include "game/events/bus_listener.h"
 #include "game/events/global_dispatcher.h"
 #include "game/events/screen_event.h"
-#include "game/art/hint_art.h"
 
 namespace game {
 

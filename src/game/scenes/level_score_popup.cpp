@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/runtime.h"
-#include "game/art/shell_art.h"
 #include "game/art/hint_art.h"
+#include "game/art/shell_art.h"
 #include "game/scenes/level_score_popup_art.h"
 #include "game/shell/root_services.h"
 #include "game/ui/hud_counter.h"
@@ -47,7 +47,8 @@ level_score_popup::level_score_popup() : _dispatcher(GlobalDispatcher::getInstan
     y = PARKED_Y;
     add_child(art::picture("popup_panel_score", "panel"));
     auto brown = engine::Color::rgb(art::PANEL_TEXT);
-    add_child(art::centred_text("title", "Level complete!", art::text_format(art::TITLE_FONT, 34, brown), 400, 0, -136));
+    add_child(
+        art::centred_text("title", "Level complete!", art::text_format(art::TITLE_FONT, 34, brown), 400, 0, -136));
 
     auto socket = score_art::star_socket(STAR_SIZE);
     auto gold = score_art::star(STAR_SIZE);
@@ -106,9 +107,10 @@ level_score_popup::level_score_popup() : _dispatcher(GlobalDispatcher::getInstan
     add_child(art::picture("hud_slot_wide", "rank_slot", 12, RANK_Y));
     auto rank_icon = art::picture("hud_icon_rank", "rank_icon", -92, RANK_Y);
     add_child(rank_icon);
-    counter_rank = art::centred_text("counter_rank", "...",
-                                     art::text_format(art::UI_FONT, 17, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true),
-                                     160, 22, RANK_Y - 1);
+    counter_rank = art::centred_text(
+        "counter_rank", "...",
+        art::text_format(art::UI_FONT, 17, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true), 160, 22,
+        RANK_Y - 1);
     add_child(counter_rank);
 
     btn_continue = engine::make<label_button>("btn_continue", "button_medium_green", "Continue");
@@ -136,21 +138,30 @@ int level_score_popup::get_stars_from_time_per_level(double t) {
 
 double level_score_popup::money_for_stars(int n) {
     switch (n) {
-        case 5: return 2000;
-        case 4: return 1500;
-        case 3: return 1000;
-        case 2: return 500;
-        default: return 100;
+        case 5:
+            return 2000;
+        case 4:
+            return 1500;
+        case 3:
+            return 1000;
+        case 2:
+            return 500;
+        default:
+            return 100;
     }
 }
 
 double level_score_popup::reward_delay_ms(int n) {
     switch (n) {
         case 5:
-        case 4: return 2500;
-        case 3: return 2000;
-        case 2: return 1500;
-        default: return 1000;
+        case 4:
+            return 2500;
+        case 3:
+            return 2000;
+        case 2:
+            return 1500;
+        default:
+            return 1000;
     }
 }
 
@@ -194,13 +205,13 @@ void level_score_popup::start_count() {
     for (auto* fx : {&timer_counting, &hint_counting, &bonus_counting, &accuracy_counting}) (*fx)->start();
 
     clock.delay(TEXT_DELAY_MS, guarded([](level_score_popup& p) {
-        root_services* root = p.root();
-        if (!root) return;
-        p.counter_timer->set_text("Level time: " + p.level_timer_text());
-        p.counter_hints->set_text("Hint used: " + plain_number(root->hints_used_per_level));
-        p.counter_moneys->set_text("Bonus money: $" + plain_number(p.money));
-        p.counter_accuracy->set_text("Accuracy: " + plain_number(p.get_accuracy_per_level()) + "%");
-    }));
+                    root_services* root = p.root();
+                    if (!root) return;
+                    p.counter_timer->set_text("Level time: " + p.level_timer_text());
+                    p.counter_hints->set_text("Hint used: " + plain_number(root->hints_used_per_level));
+                    p.counter_moneys->set_text("Bonus money: $" + plain_number(p.money));
+                    p.counter_accuracy->set_text("Accuracy: " + plain_number(p.get_accuracy_per_level()) + "%");
+                }));
 }
 
 void level_score_popup::show_star(int j) {
@@ -223,7 +234,8 @@ double level_score_popup::get_accuracy_per_level() {
     if (!r) return 0;
     log_line("clicks_per_level " + plain_number(r->clicks_per_level));
     const double accuracy = accuracy_for(r->clicks_per_level);
-    _dispatcher.send(ScreenEvent(ScreenEvent::SET_LEVEL_ACCURACY, {{"_round", r->level_to_play}, {"accuracy", accuracy}}));
+    _dispatcher.send(
+        ScreenEvent(ScreenEvent::SET_LEVEL_ACCURACY, {{"_round", r->level_to_play}, {"accuracy", accuracy}}));
     r->clicks_per_level = 0;
     return accuracy;
 }
@@ -237,13 +249,16 @@ void level_score_popup::earn_money_and_stars() {
         log_line("earn_money_and_stars: no top HUD to award the stars");
     const double prize = money;
     engine::rt().clock.delay(MONEY_DELAY_MS, [prize] {
-        GlobalDispatcher::getInstance().send(ScreenEvent(ScreenEvent::CHANGE_MONEY, {{"money", prize}, {"mod", "earn"}}));
+        GlobalDispatcher::getInstance().send(
+            ScreenEvent(ScreenEvent::CHANGE_MONEY, {{"money", prize}, {"mod", "earn"}}));
     });
     // Read before the restart sets the HUD's timer back to 00:00.
     const std::string timee = level_timer_text();
     _dispatcher.send(ScreenEvent(ScreenEvent::RESTART_LEVEL_TIMER));
-    _dispatcher.send(ScreenEvent(ScreenEvent::SET_LEVEL_STATUS, {{"_round", r->level_to_play}, {"statuss", "completed"}}));
-    _dispatcher.send(ScreenEvent(ScreenEvent::SET_STARS_AND_SCORE, {{"money", money}, {"stars", stars}, {"timee", timee}}));
+    _dispatcher.send(
+        ScreenEvent(ScreenEvent::SET_LEVEL_STATUS, {{"_round", r->level_to_play}, {"statuss", "completed"}}));
+    _dispatcher.send(
+        ScreenEvent(ScreenEvent::SET_STARS_AND_SCORE, {{"money", money}, {"stars", stars}, {"timee", timee}}));
     counter_rank->set_text(r->get_current_rank());
     art::fit_text(*counter_rank, 160, 26, 11);
     art::centre_text(*counter_rank, 22, RANK_Y - 1);

@@ -9,9 +9,9 @@
 #include "engine/display.h"
 #include "game/events/bus_listener.h"
 #include "game/events/global_dispatcher.h"
+#include "game/shell/opener_targets.h"
 #include "game/ui/effect_clip.h"
 #include "game/ui/label_button.h"
-#include "game/shell/opener_targets.h"
 
 namespace game {
 
@@ -31,8 +31,8 @@ public:
     std::string level;
     std::string module;
 
-    std::array<std::shared_ptr<engine::Node>, 5> s;                // s1 .. s5
-    std::array<std::shared_ptr<effect_clip>, 5> s_a;               // s1_a .. s5_a
+    std::array<std::shared_ptr<engine::Node>, 5> s;   // s1 .. s5
+    std::array<std::shared_ptr<effect_clip>, 5> s_a;  // s1_a .. s5_a
     std::shared_ptr<engine::TextField> counter_timer, counter_hints, counter_moneys, counter_accuracy, counter_rank;
     std::shared_ptr<effect_clip> timer_counting, hint_counting, bonus_counting, accuracy_counting;
     std::shared_ptr<label_button> btn_continue;

@@ -108,8 +108,10 @@ std::vector<std::string> scene_manifest::problems(const std::string& scene_name,
 
     std::vector<std::string> out;
     auto need = [&](const std::string& picture, const std::string& what) {
-        if (picture.empty()) out.push_back(what + " names no picture");
-        else if (!assets.has_picture(picture)) out.push_back(what + ": missing picture " + picture);
+        if (picture.empty())
+            out.push_back(what + " names no picture");
+        else if (!assets.has_picture(picture))
+            out.push_back(what + ": missing picture " + picture);
     };
     need(s->backdrop, scene_name + " backdrop");
     bool night = false;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/runtime.h"
-#include "game/art/shell_art.h"
 #include "game/art/hint_art.h"
+#include "game/art/shell_art.h"
 #include "game/scenes/mc_mistakes_panel.h"
 #include "game/ui/effect_clip.h"
 

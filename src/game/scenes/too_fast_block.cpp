@@ -24,9 +24,10 @@ too_fast_block::too_fast_block() {
     add_child(art::picture("block_panel", "panel"));
     hourglass = art::picture("block_hourglass", "hourglass", -118, 0);
     add_child(hourglass);
-    text = engine::make<engine::TextField>("Too fast!\nTake a breath...",
-                                           art::text_format(art::TITLE_FONT, 28, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true),
-                                           210, true);
+    text = engine::make<engine::TextField>(
+        "Too fast!\nTake a breath...",
+        art::text_format(art::TITLE_FONT, 28, engine::Color::rgb(0xffe2a0), engine::TextAlign::Center, true), 210,
+        true);
     text->name = "text";
     art::fit_text(*text, 210, 120, 12);
     art::centre_text(*text, 52, 0);
@@ -54,7 +55,9 @@ void too_fast_block::spin() {
         t.relative = true;
         s.targets = {t};
         auto next = step_weak.lock();
-        s.on_complete = [next] { if (next) (*next)(); };
+        s.on_complete = [next] {
+            if (next) (*next)();
+        };
         engine::rt().tweens.tween(self->hourglass, std::move(s));
     };
     (*step)();

@@ -56,8 +56,8 @@ std::string num(double x) {
 }
 
 nlohmann::json record_json(const round_record& r) {
-    return {{"_round", r._round},   {"level", r.level},     {"module", r.module},
-            {"money", r.money},     {"stars", r.stars},     {"timee", r.timee},
+    return {{"_round", r._round},   {"level", r.level},       {"module", r.module},
+            {"money", r.money},     {"stars", r.stars},       {"timee", r.timee},
             {"statuss", r.statuss}, {"accuracy", r.accuracy}, {"show_surprise", r.show_surprise}};
 }
 
@@ -131,8 +131,9 @@ void root_state::set_initial_state() {
     _worlds_completed_notif.fill(false);
 
     for (size_t i = 0; i < ROUNDS.size(); ++i)
-        _rounds_levels[i] = {double(i + 1), ROUNDS[i].level, ROUNDS[i].module, 0, 0, "00:00",
-                             i == 0 ? "unlocked" : "locked", 0, ROUNDS[i].show_surprise};
+        _rounds_levels[i] = {
+            double(i + 1),          ROUNDS[i].level, ROUNDS[i].module, 0, 0, "00:00", i == 0 ? "unlocked" : "locked", 0,
+            ROUNDS[i].show_surprise};
     for (int w = 1; w <= 4; ++w)
         _rounds_levels[size_t(11 + w)] = {0, "world" + std::to_string(w) + "_bonus", "", 0, 0, "", "locked", 0, ""};
 }

@@ -27,13 +27,13 @@ namespace game {
 void log_line(const std::string& line);
 
 struct round_record {
-    double _round = 0;          // 1 to 12; 0 in the bonus records
-    std::string level;          // "level1".."level6", or "world1_bonus".."world4_bonus"
-    std::string module;         // play mode; "" in bonus records
+    double _round = 0;   // 1 to 12; 0 in the bonus records
+    std::string level;   // "level1".."level6", or "world1_bonus".."world4_bonus"
+    std::string module;  // play mode; "" in bonus records
     double money = 0;
     double stars = 0;
-    std::string timee;          // mm:ss; "" in bonus records
-    std::string statuss;        // "unlocked", "locked" or "completed"
+    std::string timee;    // mm:ss; "" in bonus records
+    std::string statuss;  // "unlocked", "locked" or "completed"
     double accuracy = 0;
     std::string show_surprise;  // "true", "false", or "" in bonus records
 };

@@ -74,7 +74,8 @@ bool check_setting(const std::string& name, const std::string& value, std::strin
     }
     unsigned colour = 0;
     switch (it->second.k) {
-        case kind::text: return true;
+        case kind::text:
+            return true;
         case kind::flag:
             if (value == "yes" || value == "no") return true;
             error = "setting " + name + " takes yes or no, not \"" + value + "\"";
@@ -99,8 +100,10 @@ void apply_settings(root_state& root, const SettingOverrides& overrides) {
             continue;
         }
         const setting& s = settings().at(name);
-        if (s.text) root.*s.text = value;
-        else if (s.number) parse_colour(value, root.*s.number);
+        if (s.text)
+            root.*s.text = value;
+        else if (s.number)
+            parse_colour(value, root.*s.number);
         log_line("settings: " + name + " = " + value);
     }
 }

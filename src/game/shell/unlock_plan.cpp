@@ -33,8 +33,8 @@ constexpr world_rules WORLDS[3] = {
 };
 
 // show_page's name for each value of last_opened_world.
-constexpr const char* PAGES[5] = {"all_worlds_from_right", "open_btn_world1", "open_btn_world2",
-                                  "open_btn_world3", "show_final_score"};
+constexpr const char* PAGES[5] = {"all_worlds_from_right", "open_btn_world1", "open_btn_world2", "open_btn_world3",
+                                  "show_final_score"};
 
 bool rounds_won(const root_state& s, unsigned first, unsigned last) {
     for (unsigned r = first; r <= last; ++r)
@@ -50,9 +50,12 @@ button_status status_of(bool completed, bool open) {
 
 const char* status_name(button_status s) {
     switch (s) {
-    case button_status::locked: return "locked";
-    case button_status::unlocked: return "unlocked";
-    case button_status::completed: return "completed";
+        case button_status::locked:
+            return "locked";
+        case button_status::unlocked:
+            return "unlocked";
+        case button_status::completed:
+            return "completed";
     }
     return "";
 }

@@ -34,8 +34,10 @@ effect_clip::effect_clip(effect_config cfg) : engine::Clip(1), config(std::move(
             if (auto* root = find_root(this)) root->play_sound(config.sound);
         });
     for (int f = 1; f <= total_frames(); ++f) add_frame_script(f, [this, f] { show_picture_of(f); });
-    if (config.idles) goto_and_stop(1);
-    else goto_and_play(1);
+    if (config.idles)
+        goto_and_stop(1);
+    else
+        goto_and_play(1);
 }
 
 void effect_clip::show_picture_of(int frame) {

@@ -10,12 +10,12 @@
 namespace game {
 
 struct effect_config {
-    std::string sequence;         // baked frames of the video; "" for no video
-    bool idles = true;            // stops on frame 1; otherwise loops from the start
-    bool parks = false;           // moves itself to x = PARKED_X on frame 1
+    std::string sequence;  // baked frames of the video; "" for no video
+    bool idles = true;     // stops on frame 1; otherwise loops from the start
+    bool parks = false;    // moves itself to x = PARKED_X on frame 1
     bool ignores_pointer = false;
-    std::string sound;            // a sound-table name played on frame 2, or ""
-    int frames_per_picture = 2;   // the videos are drawn for 30 pictures a second
+    std::string sound;           // a sound-table name played on frame 2, or ""
+    int frames_per_picture = 2;  // the videos are drawn for 30 pictures a second
 };
 
 class effect_clip : public engine::Clip {

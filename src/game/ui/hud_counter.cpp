@@ -10,9 +10,9 @@ namespace game {
 
 namespace {
 // The text sits between the icon at the slot's left end and the slot's rounded right end.
-constexpr float ICON_INSET = 22;   // icon centre from the slot's left edge
-constexpr float TEXT_LEFT = 44;    // from the slot's left edge
-constexpr float TEXT_RIGHT = 10;   // from the slot's right edge
+constexpr float ICON_INSET = 22;  // icon centre from the slot's left edge
+constexpr float TEXT_LEFT = 44;   // from the slot's left edge
+constexpr float TEXT_RIGHT = 10;  // from the slot's right edge
 constexpr float TEXT_PAD_H = 8;
 constexpr float POP_FROM = 1.12f;
 constexpr double POP_SECONDS = 0.8;
@@ -39,8 +39,8 @@ std::string plain_number(double value) {
 // ------------------------------------------------------------------ hud_text
 
 hud_text::hud_text(const std::string& text_name, float cx, float cy, float w, float h)
-    : engine::TextField("", art::text_format(art::UI_FONT, SIZE, engine::Color::rgb(TEXT_COLOUR),
-                                             engine::TextAlign::Left, true)),
+    : engine::TextField(
+          "", art::text_format(art::UI_FONT, SIZE, engine::Color::rgb(TEXT_COLOUR), engine::TextAlign::Left, true)),
       centre_x(cx),
       centre_y(cy),
       max_w(w),
@@ -103,8 +103,8 @@ void hud_text::pop() {
 
 // ------------------------------------------------------------------ hud_counter
 
-hud_counter::hud_counter(const std::string& counter_name, const std::string& text_name,
-                         const std::string& icon_picture, bool wide, bool with_counting, bool with_falling)
+hud_counter::hud_counter(const std::string& counter_name, const std::string& text_name, const std::string& icon_picture,
+                         bool wide, bool with_counting, bool with_falling)
     : slot_width(wide ? WIDE_SLOT_W : SLOT_W) {
     name = counter_name;
     ignore_pointer();  // a display only: clicks go to what lies beneath
@@ -135,7 +135,8 @@ void hud_counter::play_falling() {
     if (falling) falling->start();
 }
 
-hud_money_counter::hud_money_counter() : hud_counter("mc_money", "counter_money", "hud_icon_money", false, true, true) {}
+hud_money_counter::hud_money_counter()
+    : hud_counter("mc_money", "counter_money", "hud_icon_money", false, true, true) {}
 hud_stars_counter::hud_stars_counter() : hud_counter("mc_stars", "counter_stars", "hud_icon_star", false, true, true) {}
 hud_keys_counter::hud_keys_counter() : hud_counter("mc_keys", "counter_keys", "hud_icon_key", false, false, true) {}
 hud_rank_counter::hud_rank_counter() : hud_counter("mc_rank", "counter_rank", "hud_icon_rank", true, false, false) {}

@@ -38,7 +38,8 @@ mood_meter::mood_meter() {
     mood_label->alpha = 0;
     mood_label->ignore_pointer();  // a shown label must not take the pointer off the face
     mood_label->add_child(art::picture("mood_label_bg", "bg"));
-    lbl = art::centred_text("lbl", "", art::text_format(art::UI_FONT, LABEL_TEXT_SIZE, engine::Color::rgb(art::PANEL_TEXT)),
+    lbl = art::centred_text("lbl", "",
+                            art::text_format(art::UI_FONT, LABEL_TEXT_SIZE, engine::Color::rgb(art::PANEL_TEXT)),
                             LABEL_W - 12, 0, 0);
     mood_label->add_child(lbl);
     add_child(mood_label);

@@ -15,8 +15,8 @@ public:
     // Registration point: the centre of the face.
     mood_meter();
 
-    std::shared_ptr<engine::Bitmap> frame;   // decoration behind the face
-    std::shared_ptr<engine::Clip> md;        // frames 1 to 3: the root's moods 0 to 2
+    std::shared_ptr<engine::Bitmap> frame;  // decoration behind the face
+    std::shared_ptr<engine::Clip> md;       // frames 1 to 3: the root's moods 0 to 2
     std::shared_ptr<engine::Clip> mood_label;
     std::shared_ptr<engine::TextField> lbl;
 

@@ -20,7 +20,8 @@ popup_name_entry::popup_name_entry() {
     add_child(title);
 
     add_child(art::picture("input_field", "field", 0, FIELD_Y));
-    your_name = engine::make<engine::TextInput>(art::text_format(art::UI_FONT, 21, brown), FIELD_TEXT_W, NAME_MAX_CHARS);
+    your_name =
+        engine::make<engine::TextInput>(art::text_format(art::UI_FONT, 21, brown), FIELD_TEXT_W, NAME_MAX_CHARS);
     your_name->name = "your_name";
     your_name->x = -FIELD_TEXT_W / 2;
     your_name->y = FIELD_Y - your_name->format().size * 0.65f;

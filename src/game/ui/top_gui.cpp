@@ -93,7 +93,9 @@ void top_gui::init() {
     gr->ignore_pointer();
 }
 
-void top_gui::show_money(const root_services& root) { mc_money->counter_money->set_text("$" + plain_number(root.money)); }
+void top_gui::show_money(const root_services& root) {
+    mc_money->counter_money->set_text("$" + plain_number(root.money));
+}
 
 void top_gui::burst_at(const hud_counter& counter) {
     money_animation_particles->x = counter.x;

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/runtime.h"
-#include "game/art/shell_art.h"
 #include "game/art/hint_art.h"
+#include "game/art/shell_art.h"
 
 namespace game {
 
@@ -14,8 +14,8 @@ constexpr float TITLE_H = 30;
 constexpr float OK_SCALE = 0.52f;
 }  // namespace
 
-walkthrough_popup::walkthrough_popup(const std::string& popup_name, const std::string& heading,
-                                     const std::string& text, look l) {
+walkthrough_popup::walkthrough_popup(const std::string& popup_name, const std::string& heading, const std::string& text,
+                                     look l) {
     name = popup_name;
     x = PARKED_X;
     bubble = engine::make<engine::Bitmap>(hint_art::bubble(W, l.height, l.tail, l.body_left));
@@ -30,8 +30,8 @@ walkthrough_popup::walkthrough_popup(const std::string& popup_name, const std::s
     const float top = bottom - l.height;
     auto brown = engine::Color::rgb(art::PANEL_TEXT);
 
-    title = engine::make<engine::TextField>(heading, art::text_format(art::TITLE_FONT, 21, brown, engine::TextAlign::Left),
-                                            W - 2 * INSET);
+    title = engine::make<engine::TextField>(
+        heading, art::text_format(art::TITLE_FONT, 21, brown, engine::TextAlign::Left), W - 2 * INSET);
     title->name = "title";
     title->x = left + INSET;
     title->y = top + 9;

@@ -51,8 +51,14 @@ void initial_window_size(int& w, int& h) {
 
 bool is_modifier(SDL_Keycode k) {
     switch (k) {
-        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-        case SDLK_LGUI: case SDLK_RGUI: case SDLK_LSHIFT: case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
             return true;
         default:
             return false;
@@ -290,7 +296,8 @@ bool SdlPlatform::set_custom_cursor(const engine::Image& image, int hot_x, int h
     if (!window_) return false;
     SDL_Surface* s = image_surface(image);
     if (!s) return false;
-    SDL_Cursor* c = SDL_CreateColorCursor(s, std::clamp(hot_x, 0, image.width - 1), std::clamp(hot_y, 0, image.height - 1));
+    SDL_Cursor* c =
+        SDL_CreateColorCursor(s, std::clamp(hot_x, 0, image.width - 1), std::clamp(hot_y, 0, image.height - 1));
     SDL_FreeSurface(s);
     if (!c) {
         log_line(std::string("no custom pointer: ") + SDL_GetError());

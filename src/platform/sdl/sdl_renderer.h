@@ -27,8 +27,8 @@ public:
     void update_texture(engine::TextureId id, const engine::Image& image) override;
     void destroy_texture(engine::TextureId id) override;
     void begin_frame(engine::Color clear) override;
-    void draw_triangles(engine::TextureId texture, const engine::Vertex* vertices, int vertex_count,
-                        const int* indices, int index_count, engine::BlendMode blend) override;
+    void draw_triangles(engine::TextureId texture, const engine::Vertex* vertices, int vertex_count, const int* indices,
+                        int index_count, engine::BlendMode blend) override;
     void set_clip(const engine::Rect* stage_rect) override;
     engine::Image read_frame() override;
     void end_frame() override;

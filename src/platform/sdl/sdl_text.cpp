@@ -16,9 +16,12 @@ int pixel_size(float size, float scale) { return std::max(1, int(std::lround(siz
 
 int wrapped_align(engine::TextAlign a) {
     switch (a) {
-        case engine::TextAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
-        case engine::TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case engine::TextAlign::Left: break;
+        case engine::TextAlign::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case engine::TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case engine::TextAlign::Left:
+            break;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }

@@ -36,9 +36,9 @@ engine::Rect bounds_of(const std::vector<engine::Vec2>& pts) {
     return {l, t, r - l, b - t};
 }
 
-std::shared_ptr<engine::Bitmap> painted(const std::string& name, const std::vector<engine::Vec2>& pts, float pad,
-                                        const paint::fill& f, float soft,
-                                        const std::function<float(const std::vector<engine::Vec2>&, float, float)>& sdf) {
+std::shared_ptr<engine::Bitmap> painted(
+    const std::string& name, const std::vector<engine::Vec2>& pts, float pad, const paint::fill& f, float soft,
+    const std::function<float(const std::vector<engine::Vec2>&, float, float)>& sdf) {
     engine::Rect b = bounds_of(pts);
     const float ox = b.x - pad, oy = b.y - pad;
     std::vector<engine::Vec2> local;
@@ -46,7 +46,8 @@ std::shared_ptr<engine::Bitmap> painted(const std::string& name, const std::vect
     for (auto& p : pts) local.push_back({p.x - ox, p.y - oy});
     // One pixel per unit is plenty for a blur and keeps the cost of twenty pieces low.
     paint::canvas c(b.w + 2 * pad, b.h + 2 * pad, 1);
-    c.shape({0, 0, b.w + 2 * pad, b.h + 2 * pad}, [&](float x, float y) { return sdf(local, x, y); }, f, soft);
+    c.shape(
+        {0, 0, b.w + 2 * pad, b.h + 2 * pad}, [&](float x, float y) { return sdf(local, x, y); }, f, soft);
     auto bmp = engine::make<engine::Bitmap>(c.picture(name, -ox, -oy));
     bmp->name = name;
     bmp->ignore_pointer();
@@ -118,7 +119,8 @@ void Piece::draw() {
     if (engine::Runtime::exists())
         for (auto& pic : painted_) engine::rt().assets.release(pic);
     painted_.clear();
-    const auto pts = outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height);
+    const auto pts =
+        outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height);
     const engine::Vec2 corner{float(obj.i) * obj.width, float(obj.j) * obj.height};
 
     if (!obj.draggable) {
@@ -131,14 +133,14 @@ void Piece::draw() {
     }
 
     // A coarser outline is enough under a blur, and keeps the painting quick.
-    const auto soft_pts = outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width,
-                                  obj.height, 6);
+    const auto soft_pts =
+        outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height, 6);
     std::vector<engine::Vec2> shadow_pts;
     for (auto& p : soft_pts) shadow_pts.push_back({p.x + 1, p.y + 1});  // 45 degrees, 1 unit away
     auto shadow = painted("shadow", shadow_pts, SHADOW_SOFT + 3, paint::solid(paint::hex(0x000000, SHADOW_ALPHA)),
-                      SHADOW_SOFT, [](const std::vector<engine::Vec2>& v, float px, float py) {
-                          return paint::sd_polygon(px, py, v) - SHADOW_GROW;
-                      });
+                          SHADOW_SOFT, [](const std::vector<engine::Vec2>& v, float px, float py) {
+                              return paint::sd_polygon(px, py, v) - SHADOW_GROW;
+                          });
     painted_.push_back(shadow->picture);
     add_child(shadow);
 
@@ -156,10 +158,10 @@ void Piece::draw() {
     // Light catching the cut along the top and left: inside the piece, outside its copy moved
     // down and right.
     auto light = painted("light", soft_pts, 2, paint::solid(paint::hex(0xffffff, LIGHT_ALPHA)), 0.6f,
-                      [](const std::vector<engine::Vec2>& v, float px, float py) {
-                          return std::max(paint::sd_polygon(px, py, v),
-                                          -paint::sd_polygon(px - LIGHT_WIDTH, py - LIGHT_WIDTH, v));
-                      });
+                         [](const std::vector<engine::Vec2>& v, float px, float py) {
+                             return std::max(paint::sd_polygon(px, py, v),
+                                             -paint::sd_polygon(px - LIGHT_WIDTH, py - LIGHT_WIDTH, v));
+                         });
     painted_.push_back(light->picture);
     add_child(light);
 
@@ -197,8 +199,8 @@ void Piece::addMouseEvent() {
     if (placed_ || movable_) return;
     movable_ = true;
     button_mode = true;
-    down_listener_ = engine::listen(*this, engine::PointerType::Down, std::static_pointer_cast<Piece>(shared_from_this()),
-                                    &Piece::mouseDown);
+    down_listener_ = engine::listen(*this, engine::PointerType::Down,
+                                    std::static_pointer_cast<Piece>(shared_from_this()), &Piece::mouseDown);
 }
 
 void Piece::mouseDown(engine::PointerEvent&) {
@@ -207,8 +209,8 @@ void Piece::mouseDown(engine::PointerEvent&) {
     auto& stage = engine::rt().stage;
     stage.start_drag(this);
     if (up_listener_) stage.root().off(up_listener_);
-    up_listener_ = engine::listen(stage.root(), engine::PointerType::Up, std::static_pointer_cast<Piece>(shared_from_this()),
-                                  &Piece::mouseUp);
+    up_listener_ = engine::listen(stage.root(), engine::PointerType::Up,
+                                  std::static_pointer_cast<Piece>(shared_from_this()), &Piece::mouseUp);
 }
 
 engine::Rect Piece::drop_limits() const {

@@ -27,7 +27,7 @@ struct piece_record {
     int i = 0, j = 0;  // column and row
     tab_record tileObj;
     int horizontalPieces = 5, verticalPieces = 4;
-    float x = 0, y = 0;            // home in the layer
+    float x = 0, y = 0;              // home in the layer
     float width = 104, height = 85;  // the cell
     bool draggable = true;
 };
