@@ -105,7 +105,7 @@ void read_pictures(const std::string& path, const nlohmann::json& j, ShellArt& a
 
 }  // namespace
 
-void load_shell_art(const std::string& path, ShellArt& art) {
+nlohmann::json read_manifest(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("missing manifest " + path);
     nlohmann::json j;
@@ -114,10 +114,15 @@ void load_shell_art(const std::string& path, ShellArt& art) {
     } catch (const std::exception& e) {
         throw err(path, e.what());
     }
+    return j;
+}
+
+void load_shell_art(const std::string& path, ShellArt& art) {
+    const nlohmann::json j = read_manifest(path);
     art.palette.source = path;
-    if (!j.is_object() || !j.contains("palette") || !j["palette"].is_object())
+    if (!j.is_object() || !j.contains("palette") || !j.at("palette").is_object())
         throw err(path, "wants an object \"palette\" of name -> \"#rrggbb\"");
-    for (auto& [name, v] : j["palette"].items()) {
+    for (auto& [name, v] : j.at("palette").items()) {
         if (!v.is_string()) throw err(path, "palette colour \"" + name + "\" is not a string");
         try {
             art.palette.add(name, parse_hex(v.get<std::string>()));
@@ -130,14 +135,7 @@ void load_shell_art(const std::string& path, ShellArt& art) {
 }
 
 void load_more_art(const std::string& path, ShellArt& art) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("missing manifest " + path);
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw err(path, e.what());
-    }
+    const nlohmann::json j = read_manifest(path);
     if (!j.is_object()) throw err(path, "wants an object with \"pictures\" and/or \"sequences\"");
     if (j.contains("palette")) throw err(path, "has a palette of its own; colours live in shell_art.json");
     const size_t before = art.pictures.size();

@@ -49,6 +49,8 @@ struct ShellArt {
     std::vector<Recipe> pictures;  // singles and sequences, in manifest order
 };
 
+// A manifest file's JSON; throws naming the file when it is missing or not JSON.
+nlohmann::json read_manifest(const std::string& path);
 void load_shell_art(const std::string& path, ShellArt& art);
 // More pictures from a manifest of one part of the game (assets/art/*.json), on the same palette.
 void load_more_art(const std::string& path, ShellArt& art);

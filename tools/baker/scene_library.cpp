@@ -216,14 +216,7 @@ const Scene& SceneLibrary::scene(const std::string& id) const {
 }
 
 void SceneLibrary::read_scene(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("missing manifest " + path);
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw err(path, e.what());
-    }
+    nlohmann::json j = read_manifest(path);
     Scene s;
     s.source = path;
     s.id = fs::path(path).stem().string();
