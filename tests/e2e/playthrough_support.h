@@ -1,0 +1,231 @@
+#pragma once
+// Plays the real binary headless one command at a time, for runs whose next step depends on
+// what the stage shows (where the items of a round are, which face a memory tile has). An answer
+// that does not come in time fails the test and ends the session instead of blocking it.
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "game/shell/rounds_table.h"
+
+namespace e2e {
+
+using nlohmann::json;
+
+// The seed of a playthrough: VELMORA_E2E_SEED when set, so a run can be repeated on others.
+inline std::string playthrough_seed(const char* fallback = "1") {
+    const char* s = std::getenv("VELMORA_E2E_SEED");
+    return s && *s ? s : fallback;
+}
+
+class session {
+public:
+    // How long one answer may take in wall time; a wait of a minute of game time takes far less.
+    static constexpr int ANSWER_TIMEOUT_MS = 60000;
+
+    explicit session(const std::string& seed = "1") {
+        std::signal(SIGPIPE, SIG_IGN);  // a binary that died must fail the test, not kill it
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::freopen("/dev/null", "w", stderr);
+            execl(VELMORA_BIN, VELMORA_BIN, "--headless", "--seed", seed.c_str(), "--script", "-",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~session() {
+        if (to_ >= 0) {
+            if (!dead_) send("quit\n");
+            close(to_);
+        }
+        if (from_ >= 0) close(from_);
+        if (pid_ > 0) {
+            if (dead_) kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
+
+    bool ok() const { return pid_ > 0 && to_ >= 0 && from_ >= 0 && !dead_; }
+
+    // One command and its answer; a refused command fails the test.
+    json cmd(const std::string& line) {
+        if (dead_) return json();
+        if (!send(line + "\n")) return lost(line, "the binary is gone");
+        std::string answer;
+        if (!read_line(answer)) return lost(line, "no answer in time");
+        json j = json::parse(answer, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << line << " -> " << answer;
+        EXPECT_TRUE(j.value("ok", false)) << line << " -> " << answer;
+        return j;
+    }
+    void wait(int ms) { cmd("wait " + std::to_string(ms)); }
+    json node(const std::string& path) { return cmd("node " + path); }
+    json state() { return cmd("state"); }
+    bool shown(const std::string& path) { return node(path).value("shown", false); }
+    bool clickable(const std::string& path) {
+        json n = node(path);
+        return n.value("shown", false) && n.contains("px") && !n["px"].is_null();
+    }
+    // Clicks where a click reaches the node now; false (and a failure) when nothing does.
+    bool click(const std::string& path, int wait_after = 0) {
+        json n = node(path);
+        EXPECT_TRUE(n.contains("px") && !n["px"].is_null()) << path << " cannot be clicked: " << n.dump();
+        if (!n.contains("px") || n["px"].is_null()) return false;
+        cmd("click " + point(n));
+        if (wait_after) wait(wait_after);
+        return true;
+    }
+    static std::string point(const json& n) {
+        return std::to_string(n["px"].get<double>()) + " " + std::to_string(n["py"].get<double>());
+    }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    bool dead_ = false;
+    std::string pending_;
+
+    bool send(const std::string& text) {
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = write(to_, text.data() + done, text.size() - done);
+            if (n <= 0) return false;
+            done += size_t(n);
+        }
+        return true;
+    }
+    bool read_line(std::string& line) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ANSWER_TIMEOUT_MS);
+        for (;;) {
+            if (auto nl = pending_.find('\n'); nl != std::string::npos) {
+                line = pending_.substr(0, nl);
+                pending_.erase(0, nl + 1);
+                return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{from_, POLLIN, 0};
+            if (poll(&p, 1, int(left.count())) <= 0) continue;
+            char buf[1 << 16];
+            ssize_t n = read(from_, buf, sizeof buf);
+            if (n <= 0) return false;
+            pending_.append(buf, size_t(n));
+        }
+    }
+    json lost(const std::string& line, const char* why) {
+        ADD_FAILURE() << line << ": " << why;
+        dead_ = true;
+        return json();
+    }
+};
+
+// From the title to the world overview of a new game: the name skipped, the intro and the mood
+// popup passed.
+inline void start_new_game(session& s) {
+    s.wait(3000);
+    s.click("btn_new_game", 2500);
+    s.click("popup_name.btn_skip", 1200);
+    s.click("popup_intro.btn_continue", 1200);
+    s.click("popup_mood.btn_ok", 2800);
+}
+
+// Where a round is played: its scene and play mode, and whether the cups game follows it.
+struct round_plan {
+    int round;
+    std::string scene, module;
+    bool cups;
+};
+
+inline round_plan plan_of(int round) {
+    const auto& row = game::ROUNDS[size_t(round - 1)];
+    return {round, row.level, row.module, std::string(row.show_surprise) == "true"};
+}
+
+// From the round's scene through its popups, each item clicked where it shows once it answers,
+// to the level score with its Continue faded in. Fails when the score never opens.
+inline void play_round(session& s, const round_plan& r) {
+    s.wait(1200);
+    for (const char* p : {"popup1.btn_continue", "popup2.btn_continue"})
+        if (s.clickable(r.scene + "." + p)) s.click(r.scene + "." + p, 1200);
+    for (const char* p : {"popup_hint_normal.btn_ok", "popup_hint_flashlight.btn_ok", "popup_hint_selected.btn_ok",
+                          "popup_buy_hint.btn_ok"})
+        if (s.clickable(p)) s.click(p, 1200);
+    const std::string layer = r.scene + "." + r.module;
+    for (int pass = 0; pass < 6 && s.ok() && !s.shown("_level_score"); ++pass) {
+        const json listing = s.cmd("children " + layer);
+        if (!listing.contains("children")) break;
+        for (const auto& child : listing["children"]) {
+            const std::string name = child.get<std::string>();
+            if (name.rfind("item_", 0) != 0) continue;
+            json n = s.node(layer + "." + name);
+            if (!n.value("shown", false) || n["px"].is_null()) continue;
+            s.cmd("click " + session::point(n));
+            s.wait(700);  // slower than the too-fast block's limit
+        }
+        s.wait(1500);
+    }
+    ASSERT_TRUE(s.shown("_level_score")) << "round " << r.round << " never ended";
+    s.wait(5500);  // stars, the bonus money and Continue
+}
+
+// What the rewards gave and took, for the money's books.
+struct reward_books {
+    double spent = 0, won = 0;
+    std::array<double, 3> hints{3, 1, 1};  // a new game's normal, flashlight and special-item hints
+};
+
+// The reward after a round's score, from its Continue back to the map: the cups game at the
+// opening stake, with the cup that hides the ball picked, or one spin of the slot wheel.
+inline void take_reward(session& s, const round_plan& r, reward_books& books) {
+    s.click("_level_score.btn_continue", 2200);
+    if (r.cups) {
+        books.spent += 50;  // the opening stake, left as it is
+        s.click("_surprise.mc_question.btn_play", 1000);
+        s.wait(7000);  // the reveal and at most 12 swaps
+        s.click("_surprise.cup2", 2600);
+        EXPECT_GT(s.node("_surprise.mc_correct").value("alpha", 0.0), 0.99) << "round " << r.round;
+        books.won += 500;
+        s.click("_surprise.btn_continue", 2500);
+        return;
+    }
+    s.wait(1000);
+    s.click("_wheel.popup.btn_continue", 1200);
+    s.click("_wheel.spin_btn", 8500);
+    const json prize = s.node("_wheel.popup2._counter")["text"];
+    const std::string present = prize.is_string() ? prize.get<std::string>() : "";
+    if (present == "Normal Hint")
+        books.hints[0] += 1;
+    else if (present == "Flashlight Hint")
+        books.hints[1] += 1;
+    else if (present == "Special item Hint")
+        books.hints[2] += 1;
+    else if (present.size() > 1 && present[0] == '$')
+        books.won += std::stod(present.substr(1));
+    else
+        ADD_FAILURE() << "round " << r.round << ": the wheel shows no prize: " << prize.dump();
+    s.wait(1000);
+    s.click("_wheel.popup2.btn_continue", 2600);
+}
+
+}  // namespace e2e
