@@ -173,8 +173,9 @@ TEST_F(TextFallback, RightToLeftReadsInItsOwnOrder) {
         {"\u05d3\u05e0\u05d4", "\u05d3", "\u05d4", true},  // letters of a Hebrew word
         {"\u062f\u0627\u0631", "\u062f", "\u0631", true},  // Arabic letters that do not join
         {"\u05d3\u05e0\u05d4 \u05db\u05d4\u05df", "\u05d3\u05e0\u05d4", "\u05db\u05d4\u05df", true},  // words
-        {"Dana \u05d3\u05e0\u05d4", "Dana", "\u05d3\u05e0\u05d4", false},  // a Hebrew word after Latin
-        {"\u05d3\u05e0\u05d4 Dana", "\u05d3\u05e0\u05d4", "Dana", true},   // Latin inside Hebrew
+        {"Dana \u05d3\u05e0\u05d4", "Dana", "\u05d3\u05e0\u05d4", false},        // a Hebrew word after Latin
+        {"\u05d3\u05e0\u05d4 Dana", "\u05d3\u05e0\u05d4", "Dana", true},         // Latin inside Hebrew
+        {"\u05d3\u05e0\u05d4 \u674e \U0001F600", "\u674e", "\U0001F600", true},  // an emoji ends a Hebrew line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.whole);

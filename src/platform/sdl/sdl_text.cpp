@@ -95,7 +95,8 @@ bool is_arabic(char32_t c) {
 bool is_rtl(char32_t c) { return (c >= 0x0590 && c <= 0x05ff) || (c >= 0xfb1d && c <= 0xfb4f) || is_arabic(c); }
 bool is_neutral(char32_t c) {
     return c < 0x80 ? !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-                    : (c >= 0x2000 && c <= 0x206f) || c == 0x00a0;
+                    : (c >= 0x2000 && c <= 0x206f) || c == 0x00a0 || (c >= 0x2190 && c <= 0x2bff) ||
+                          (c >= 0x1f000 && c <= 0x1faff);  // punctuation, symbols and emoji
 }
 // Marks, joiners and variation selectors stay with the glyph before them.
 bool clings(char32_t c) {
