@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL_ttf.h>
 
@@ -24,9 +25,20 @@ public:
     // The scale measure() works at: the one the game renders at, so sizes and line breaks agree.
     static constexpr float kMeasureScale = 2;
 
+    // Fonts asked for glyphs the style's font lacks, in order, looked up beside the style's font.
+    static std::vector<std::string> fallback_files(const std::string& style_font);
+
+    // A face of the fallback chain: a font and the factor its glyphs are scaled by (bitmap-only
+    // faces have one fixed size).
+    struct Face {
+        TTF_Font* font = nullptr;
+        float scale = 1;
+    };
+
 private:
     TTF_Font* font(const std::string& path, int pixels);
     SDL_Surface* draw(const engine::TextStyle& style, const std::string& utf8, float pixel_scale);
+    std::vector<Face> chain(const std::string& style_font, int pixels);
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> missing_;  // fonts that failed once are not retried nor logged again
