@@ -2,8 +2,10 @@
 // drawings of it. For stable figures run it under `valgrind --tool=callgrind` with --frames.
 //   velmora_bench [--screen splash|level_select] [--frames N]
 //   velmora_bench --scene busiest [--frames N] [--windowed] [--rounds 7,12] [--png DIR] [--profile]
-// The second times the night rounds through the engine and, in the same run, the same pictures
-// drawn with plain SDL (see busiest_scene.h); --windowed draws in a window (run under Xvfb).
+//   velmora_bench --scene chain [--frames N] [--windowed] [--png DIR] [--profile]
+// The others time the night rounds or the final bonus at its fullest through the engine and, in
+// the same run, the same pictures drawn with plain SDL (see busiest_scene.h, chain_scene.h);
+// --windowed draws in a window (run under Xvfb).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "bench/busiest_scene.h"
+#include "bench/chain_scene.h"
 #include "engine/runtime.h"
 #include "game/root/game.h"
 #include "platform/platform_factory.h"
@@ -46,12 +49,11 @@ int main(int argc, char** argv) {
         }
     }
     if (!scene.empty()) {
-        if (scene != "busiest") {
-            std::fprintf(stderr, "bench: --scene takes \"busiest\"\n");
-            return 2;
-        }
         scene_options.frames = frames;
-        return bench::run_busiest_scene(scene_options);
+        if (scene == "busiest") return bench::run_busiest_scene(scene_options);
+        if (scene == "chain") return bench::run_chain_scene(scene_options);
+        std::fprintf(stderr, "bench: --scene takes \"busiest\" or \"chain\"\n");
+        return 2;
     }
     std::string err;
     platform::PlatformOptions opts;

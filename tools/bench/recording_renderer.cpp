@@ -4,12 +4,14 @@ namespace bench {
 
 engine::TextureId RecordingRenderer::create_texture(const engine::Image& image) {
     engine::TextureId id = inner_.create_texture(image);
+    ++textures_made;
     if (mirror_) mirror_->created(id, image);
     return id;
 }
 
 void RecordingRenderer::update_texture(engine::TextureId id, const engine::Image& image) {
     inner_.update_texture(id, image);
+    ++textures_updated;
     if (mirror_) mirror_->updated(id, image);
 }
 

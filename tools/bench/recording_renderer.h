@@ -15,6 +15,7 @@ public:
     bool recording = false;  // draws are appended to `calls`
     bool muted = false;      // nothing reaches the platform's renderer
     std::vector<DrawCall> calls;
+    int textures_made = 0, textures_updated = 0;  // since the start, to tell pictures made per frame
 
     engine::TextureId create_texture(const engine::Image& image) override;
     void update_texture(engine::TextureId id, const engine::Image& image) override;

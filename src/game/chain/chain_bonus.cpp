@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/owned.h"
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
 #include "game/shell/root_services.h"
@@ -169,9 +170,7 @@ chain_bonus::chain_bonus() {
     add_child(popup);
 }
 
-chain_bonus::~chain_bonus() {
-    if (tick_id_ && engine::Runtime::exists()) engine::rt().clock.cancel(tick_id_);
-}
+chain_bonus::~chain_bonus() = default;  // what it owns ends with the node
 
 const ball_view* chain_bonus::view_of(uint32_t id) const {
     auto it = balls_.find(id);
@@ -209,11 +208,8 @@ void chain_bonus::init() {
     if (r) r->add_roll_over(*btn_skip);
 
     btn_skip->scale_x = btn_skip->scale_y = 0;
-    std::weak_ptr<engine::Node> weak = weak_from_this();
-    if (tick_id_) engine::rt().clock.cancel(tick_id_);
-    tick_id_ = engine::rt().clock.every_frame([weak] {
-        if (auto n = weak.lock()) static_cast<chain_bonus&>(*n).tick();
-    });
+    stop_owned();  // a visit before this one
+    tick_id_ = owned().every_frame([this] { tick(); });
     drain();
 }
 
@@ -247,7 +243,7 @@ void chain_bonus::handle(const chain_event& e) {
             s.seconds = 1;
             s.curve = engine::Ease::ElasticOut;
             s.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};
-            engine::rt().tweens.tween(btn_skip.get(), std::move(s));
+            owned().tween(btn_skip.get(), std::move(s));
             break;
         }
         case k::path_built:
@@ -345,23 +341,25 @@ void chain_bonus::sync_balls() {
     for (auto& b : model->ballArray) live.push_back(b.get());
     for (auto& s : model->ballShooted) live.push_back(s.b.get());
     for (auto& l : model->ballLanding) live.push_back(l.shot.get());
-    std::unordered_map<uint32_t, bool> seen;
-    seen.reserve(live.size());
+    // Views found this time carry the sync's number: nothing is allocated on a steady frame.
+    ++sync_;
     size_t below = child_index(frog_node.get());
     for (const ball* b : live) {
-        if (!b->shown || b->exploding || seen.count(b->id)) continue;
-        seen[b->id] = true;
+        if (!b->shown || b->exploding) continue;
         auto it = balls_.find(b->id);
         if (it == balls_.end()) {
             auto v = engine::make<ball_view>(b->srcData);
             v->id = b->id;
             add_child_at(v, below++);
             it = balls_.emplace(b->id, v).first;
+        } else if (it->second->synced == sync_) {
+            continue;
         }
+        it->second->synced = sync_;
         it->second->show(*b);
     }
     for (auto it = balls_.begin(); it != balls_.end();) {
-        if (seen.count(it->first)) {
+        if (it->second->synced == sync_) {
             ++it;
             continue;
         }
@@ -454,15 +452,23 @@ void chain_bonus::open_popup(chain_popup& p) {
     grow.seconds = 1;
     grow.curve = engine::Ease::ElasticOut;
     grow.targets = {engine::to_scale_x(1), engine::to_scale_y(1)};
-    engine::rt().tweens.tween(&p, std::move(grow));
+    owned().tween(&p, std::move(grow));
     if (r) {
         r->play_sound("_sound_popup_surprise");
         for (auto& b : p.buttons) r->add_roll_over(*b);
     }
 }
 
+void chain_bonus::shrink(chain_popup& p) {
+    engine::TweenPlan s;
+    s.seconds = 1;
+    s.curve = engine::Ease::ExpoOut;
+    s.targets = {engine::to_scale_x(0), engine::to_scale_y(0)};
+    owned().tween(&p, std::move(s));
+}
+
 void chain_bonus::close_popup(chain_popup& p) {
-    engine::rt().tweens.scale_to(&p, 0, 1);
+    shrink(p);
     auto* r = find_root(this);
     if (r && r->has_character == "yes") r->trgnise();
 }
@@ -527,13 +533,15 @@ void chain_bonus::on_click(engine::PointerEvent& e) {
 
 void chain_bonus::stop_everything() {
     left_ = true;
-    if (tick_id_) engine::rt().clock.cancel(tick_id_);
+    stop_owned();
     tick_id_ = 0;
+    // The popup the player just answered goes on closing through the fade; leave() stops it.
+    for (chain_popup* p : {popup_tryagain.get(), popup2.get(), popup.get()})
+        if (p->scale_x > 0) shrink(*p);
     stop_rolling();
     if (bg_move_) bg->off(bg_move_);
     if (bg_click_) bg->off(bg_click_);
     bg_move_ = bg_click_ = 0;
-    engine::rt().tweens.kill_of(btn_skip.get());
 }
 
 void chain_bonus::leave() {
@@ -544,10 +552,9 @@ void chain_bonus::leave() {
     for (auto& [id, v] : balls_) remove_child(v.get());
     balls_.clear();
     frog_node->visible = false;
-    for (chain_popup* p : {popup_tryagain.get(), popup2.get(), popup.get()}) {
-        engine::rt().tweens.kill_of(p);
-        p->scale_x = p->scale_y = 0;
-    }
+    stop_owned();
+    tick_id_ = 0;
+    for (chain_popup* p : {popup_tryagain.get(), popup2.get(), popup.get()}) p->scale_x = p->scale_y = 0;
     y = PARKED_Y;
     if (auto* r = find_root(this)) {
         r->goto_screen("levels end");

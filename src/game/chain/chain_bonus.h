@@ -1,8 +1,9 @@
 #pragma once
 // The final bonus on screen: the root's child `_bonus4`. The rules live in chain_shooter; this
 // node advances it once per display frame, turns its events into pictures, popups and sounds,
-// and draws the balls and the shooter from the model's fields. Leaving cancels the one
-// per-frame callback, so nothing of the game runs or sounds on the next screen.
+// and draws the balls and the shooter from the model's fields. The node owns what it starts (its
+// per-frame callback and the tweens of its popups, balls and bursts) and stops all of it when it
+// is left, so nothing of the game runs or sounds on the next screen.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,7 @@ class ball_view : public engine::Bitmap {
 public:
     explicit ball_view(const std::string& strip);
     uint32_t id = 0;
+    uint64_t synced = 0;  // the last sync of the display that found its ball
     const std::string strip;
     void show(const ball& b);
     const char* class_name() const override { return "ball"; }
@@ -106,7 +108,7 @@ private:
     bool left_ = false, faded_ = false, leave_done_ = false, intro_taken_ = false;
     std::unordered_map<uint32_t, std::shared_ptr<ball_view>> balls_;
     std::vector<burst> bursts_;
-    uint64_t bg_move_ = 0, bg_click_ = 0;
+    uint64_t bg_move_ = 0, bg_click_ = 0, sync_ = 0;
 
     void drain();
     void handle(const chain_event& e);
@@ -119,6 +121,7 @@ private:
     void stop_rolling();
     void open_popup(chain_popup& p);
     void close_popup(chain_popup& p);
+    void shrink(chain_popup& p);
     void stack_popups();
     void stop_everything();
     void leave();
