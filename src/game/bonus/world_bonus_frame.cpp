@@ -15,21 +15,10 @@ constexpr float HINT_X = 437, HINT_Y = 100;  // the tail's tip, just above the p
 }  // namespace
 
 bonus_popup::bonus_popup(const std::string& popup_name, const std::string& panel, const std::string& heading_text,
-                         const std::string& body) {
-    name = popup_name;
-    add_child(art::picture(panel, "panel"));
-    auto brown = engine::Color::rgb(art::PANEL_TEXT);
-    heading = art::centred_text("heading", heading_text, art::text_format(art::TITLE_FONT, 32, brown), 420, 0, -92);
-    add_child(heading);
-    constexpr float W = 380, TOP = -62, BOTTOM = 72;
-    txt = engine::make<engine::TextField>(body, art::text_format(art::UI_FONT, 17, brown), W, true);
-    txt->name = "txt";
-    art::fit_text(*txt, W, BOTTOM - TOP, 11);
-    art::centre_text(*txt, 0, (TOP + BOTTOM) / 2);
-    add_child(txt);
-    btn_continue = engine::make<label_button>("btn_continue", "button_medium_green", "Continue");
-    btn_continue->y = 112;
-    add_child(btn_continue);
+                         const std::string& body)
+    : story_popup(popup_name, panel, heading_text, body) {
+    btn_continue = std::static_pointer_cast<label_button>(
+        add_button("btn_continue", "button_medium_green", "Continue", 0).shared_from_this());
 }
 
 world_bonus_frame::world_bonus_frame(int n, std::string status_key, walkthrough_rule rule, const words& w)

@@ -9,14 +9,14 @@
 #include "engine/display.h"
 #include "game/shell/opener_targets.h"
 #include "game/ui/label_button.h"
+#include "game/ui/story_popup.h"
 
 namespace game {
 
 // A popup of the bonus games: panel, heading, a few lines and Continue.
-class bonus_popup : public engine::Node {
+class bonus_popup : public story_popup {
 public:
     bonus_popup(const std::string& name, const std::string& panel, const std::string& heading, const std::string& body);
-    std::shared_ptr<engine::TextField> heading, txt;
     std::shared_ptr<label_button> btn_continue;
     const char* class_name() const override { return "bonus_popup"; }
 };

@@ -14,6 +14,7 @@
 #include "game/chain/chain_shooter.h"
 #include "game/shell/opener_targets.h"
 #include "game/ui/label_button.h"
+#include "game/ui/story_popup.h"
 
 namespace game::chain {
 
@@ -49,12 +50,9 @@ private:
 };
 
 // A popup of the final bonus: panel, heading, a few lines and its buttons.
-class chain_popup : public engine::Node {
+class chain_popup : public story_popup {
 public:
     chain_popup(const std::string& name, const std::string& panel, const std::string& heading, const std::string& body);
-    std::shared_ptr<engine::TextField> heading, txt;
-    std::vector<std::shared_ptr<label_button>> buttons;
-    label_button& add_button(const std::string& name, const std::string& face, const std::string& text, float x);
     const char* class_name() const override { return "chain_popup"; }
 };
 
