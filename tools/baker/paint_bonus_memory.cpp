@@ -156,29 +156,19 @@ Art memory_board(const Job& job) {
     const double w = s.w, h = s.h, inner = s.num("inner"), rim = (w - inner) / 2, r = 22;
     auto outer = [&](cairo_t* c) { rounded_rect(c, 0, 0, w, h, r); };
     auto bed = [&](cairo_t* c) { rounded_rect(c, rim, rim, inner, inner, 12); };
-    with_shadow(
-        cv,
-        [&](cairo_t* c) {
-            outer(c);
-            set_linear(c, 0, 0, w, h, {{0, rgb(0x9a5e30)}, {0.5, rgb(0x6e3a1a)}, {1, rgb(0x4a220e)}});
-            cairo_fill(c);
-        },
-        0, 8, 12, kShadow.alpha(0.7));
+    wood_rim(cv, outer, w, h, r,
+             {{{0, rgb(0x9a5e30)}, {0.5, rgb(0x6e3a1a)}, {1, rgb(0x4a220e)}},
+              w,
+              h,
+              8,
+              12,
+              kShadow.alpha(0.7),
+              rgb(0x7a4420),
+              0.2,
+              9,
+              211,
+              0.75});
     cairo_t* cr = cv.cr();
-    Canvas wood = cv.layer();
-    outer(wood.cr());
-    set_colour(wood.cr(), rgb(0x7a4420));
-    cairo_fill(wood.cr());
-    apply_grain(wood.surface(), 0.2, 9, 211);
-    cairo_save(cr);
-    outer(cr);
-    cairo_clip(cr);
-    cv.paint(wood, 0.35);
-    cairo_restore(cr);
-    rounded_rect(cr, 1.5, 1.5, w - 3, h - 3, r - 1);
-    cairo_set_line_width(cr, 2.2);
-    set_linear(cr, 0, 0, 0, h * 0.5, {{0, rgb(0xffd8a0, 0.75)}, {1, rgb(0xffd8a0, 0.05)}});
-    cairo_stroke(cr);
     rounded_rect(cr, rim * 0.42, rim * 0.42, w - rim * 0.84, h - rim * 0.84, r - rim * 0.35);
     cairo_set_line_width(cr, 1.6);
     set_linear(cr, 0, 0, w, h, {{0, p("gold_light")}, {0.5, p("gold")}, {1, p("honey_deep")}});

@@ -25,30 +25,20 @@ Art cups_table(const Job& job) {
     const double w = s.w, h = s.h, r = 34, rim = 20;
     auto outer = [&](cairo_t* c) { rounded_rect(c, 0, 0, w, h, r); };
     auto felt = [&](cairo_t* c) { rounded_rect(c, rim, rim, w - 2 * rim, h - 2 * rim, r - rim * 0.6); };
-    with_shadow(
-        cv,
-        [&](cairo_t* c) {
-            outer(c);
-            set_linear(c, 0, 0, 0, h, {{0, rgb(0xb0703a)}, {0.5, rgb(0x8a4e24)}, {1, rgb(0x5e3016)}});
-            cairo_fill(c);
-        },
-        0, 7, 10, kShadow.alpha(0.5));
-    cairo_t* cr = cv.cr();
     // Grain along the rim, and its bevel catching the light.
-    Canvas wood = cv.layer();
-    outer(wood.cr());
-    set_colour(wood.cr(), rgb(0x8a4e24));
-    cairo_fill(wood.cr());
-    apply_grain(wood.surface(), 0.18, 10, 41);
-    cairo_save(cr);
-    outer(cr);
-    cairo_clip(cr);
-    cv.paint(wood, 0.35);
-    cairo_restore(cr);
-    rounded_rect(cr, 1.5, 1.5, w - 3, h - 3, r - 1);
-    cairo_set_line_width(cr, 2.2);
-    set_linear(cr, 0, 0, 0, h * 0.5, {{0, rgb(0xffd8a0, 0.8)}, {1, rgb(0xffd8a0, 0.05)}});
-    cairo_stroke(cr);
+    wood_rim(cv, outer, w, h, r,
+             {{{0, rgb(0xb0703a)}, {0.5, rgb(0x8a4e24)}, {1, rgb(0x5e3016)}},
+              0,
+              h,
+              7,
+              10,
+              kShadow.alpha(0.5),
+              rgb(0x8a4e24),
+              0.18,
+              10,
+              41,
+              0.8});
+    cairo_t* cr = cv.cr();
     // A thin gold inlay inside the rim.
     rounded_rect(cr, rim * 0.45, rim * 0.45, w - rim * 0.9, h - rim * 0.9, r - rim * 0.3);
     cairo_set_line_width(cr, 1.4);

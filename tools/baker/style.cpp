@@ -429,4 +429,30 @@ void vignette(const Canvas& cv, double strength, const Rgba& c) {
     cairo_restore(cr);
 }
 
+void wood_rim(const Canvas& cv, const PathFn& outer, double w, double h, double r, const WoodRim& look) {
+    with_shadow(
+        cv,
+        [&](cairo_t* c) {
+            outer(c);
+            set_linear(c, 0, 0, look.grad_end_x, look.grad_end_y, {look.base[0], look.base[1], look.base[2]});
+            cairo_fill(c);
+        },
+        0, look.shadow_dy, look.shadow_blur, look.shadow);
+    cairo_t* cr = cv.cr();
+    Canvas wood = cv.layer();
+    outer(wood.cr());
+    set_colour(wood.cr(), look.wood);
+    cairo_fill(wood.cr());
+    apply_grain(wood.surface(), look.grain, look.grain_cell, look.grain_seed);
+    cairo_save(cr);
+    outer(cr);
+    cairo_clip(cr);
+    cv.paint(wood, 0.35);
+    cairo_restore(cr);
+    rounded_rect(cr, 1.5, 1.5, w - 3, h - 3, r - 1);
+    cairo_set_line_width(cr, 2.2);
+    set_linear(cr, 0, 0, 0, h * 0.5, {{0, rgb(0xffd8a0, look.bevel_alpha)}, {1, rgb(0xffd8a0, 0.05)}});
+    cairo_stroke(cr);
+}
+
 }  // namespace baker

@@ -21,6 +21,21 @@ void glow_of(const Canvas& cv, const PathFn& draw, double blur, const Rgba& c, d
 // A blurred ellipse under an object standing on a surface.
 void contact_shadow(const Canvas& cv, double cx, double cy, double rx, double ry, double alpha);
 
+// A polished wooden rim: the shape `outer` draws, filled with a three-stop gradient from (0, 0)
+// towards `grad_end` over a soft shadow, with grain in the wood's colour and a bevel along the
+// top that catches the light. Frames of game tables and boards.
+struct WoodRim {
+    Stop base[3];
+    double grad_end_x, grad_end_y;
+    double shadow_dy, shadow_blur;
+    Rgba shadow;
+    Rgba wood;
+    double grain, grain_cell;
+    uint32_t grain_seed;
+    double bevel_alpha;
+};
+void wood_rim(const Canvas& cv, const PathFn& outer, double w, double h, double r, const WoodRim& look);
+
 struct GlossColours {
     Rgba top, bottom, rim;
 };
