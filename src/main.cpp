@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
         app.add_option("--seed", seed_text, "Seed the random generator: a whole number, 0 to 18446744073709551615");
     app.add_option("--set", sets, "Override one setting of the game, NAME=VALUE (may be repeated)");
     app.add_flag("--fullscreen", fullscreen, "Start in full screen");
+    bool draw_every_frame = false;  // for tests: headless runs draw only for a shot otherwise
+    app.add_flag("--draw-every-frame", draw_every_frame)->group("");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
         RealtimeLoop loop(rt, *root);
         if (!script.empty()) {
             automation::ScriptDriver driver(rt, *root, headless ? nullptr : &loop);
+            driver.set_draw_every_frame(headless && draw_every_frame);
             std::istream& in = script == "-" ? std::cin : static_cast<std::istream&>(script_file);
             status = driver.run(in, std::cout);
         } else {

@@ -164,7 +164,12 @@ void ScriptDriver::wait(double ms) {
     }
     // Frames until game time reaches script time; the frames input took count toward it, as
     // in a window, where input rides frames that come anyway.
-    while (rt_.clock.now_ms() - start_ms_ + 1e-6 < t_ms_) rt_.frame({});
+    while (rt_.clock.now_ms() - start_ms_ + 1e-6 < t_ms_) headless_frame({});
+}
+
+void ScriptDriver::headless_frame(const std::vector<InputEvent>& events) {
+    rt_.frame(events);
+    if (draw_every_frame_) rt_.render();
 }
 
 std::vector<json> ScriptDriver::deliver(const std::vector<InputEvent>& events) {
@@ -185,7 +190,7 @@ std::vector<json> ScriptDriver::deliver(const std::vector<InputEvent>& events) {
         ahead = loop_->queue(events);
         while (!loop_->pump()) {}
     } else {
-        rt_.frame(events);
+        headless_frame(events);
     }
     taken.resize(events.size());
     return taken;

@@ -52,12 +52,19 @@ public:
     // Advances game time by `ms` (virtual or real).
     void wait(double ms);
 
+    // Without a window nothing is drawn but for a shot. Tests turn this on to draw after every
+    // frame and check that drawing changes nothing the game does or shows.
+    void set_draw_every_frame(bool on) { draw_every_frame_ = on; }
+
 private:
     engine::Runtime& rt_;
     game::game_root& root_;
     FrameLoop* loop_;
     double t_ms_ = 0;      // script time: the sum of waits and drags
     double start_ms_ = 0;  // game time when the driver began
+    bool draw_every_frame_ = false;
+
+    void headless_frame(const std::vector<engine::InputEvent>& events);
 
     // Hands `events` to one frame, the next one due, and answers the node each reached.
     std::vector<nlohmann::json> deliver(const std::vector<engine::InputEvent>& events);

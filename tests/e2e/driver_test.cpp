@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "automation/script_driver.h"
+#include "e2e_session.h"
 #include "e2e_support.h"
 #include "engine/runtime.h"
 #include "game/root/game.h"
@@ -86,6 +87,46 @@ TEST(Driver, SameScriptAndSeedGiveSameAnswersAndPictures) {
     EXPECT_EQ(pa, pb);
     std::remove(a.c_str());
     std::remove(b.c_str());
+}
+
+// Headless runs draw only for a shot. Drawing after every frame must change no answer and no
+// picture: nothing the game does may hang on being drawn (text laid out, pictures baked or freed).
+TEST(Driver, DrawingEveryFrameChangesNeitherAnswersNorPictures) {
+    const std::vector<std::string> stems = {"title", "typed", "named"};
+    // The title, a name typed into its popup, and the intro after OK; clicks where the game says.
+    auto play = [&](const std::string& run, const std::string& args) {
+        e2e::Session s(args);
+        auto shot = [&](size_t i) { s.add("shot " + e2e::temp_path(run + "_" + stems[i] + ".png")); };
+        s.add("wait 3000");
+        shot(0);
+        s.add("click " + e2e::at(s.answers()[size_t(s.add("node btn_new_game"))]));
+        s.add("wait 2500");
+        s.add("type Ada");
+        s.add("wait 400");
+        shot(1);
+        s.add("click " + e2e::at(s.answers()[size_t(s.add("node popup_name.btn_okay"))]));
+        s.add("wait 1500");
+        shot(2);
+        s.add("state");
+        EXPECT_EQ(s.finish(), 0) << run;
+        return s.raw();
+    };
+    auto lazy = play("lazy", "--seed 11");
+    auto eager = play("eager", "--seed 11 --draw-every-frame");
+    ASSERT_EQ(eager.size(), lazy.size());
+    for (size_t i = 0; i < lazy.size(); ++i) {
+        if (lazy[i].find("\"file\"") != std::string::npos) continue;  // each names its own file
+        EXPECT_EQ(lazy[i], eager[i]) << "answer " << i;
+    }
+    EXPECT_NE(lazy.back().find("\"user_name\":\"Ada\""), std::string::npos) << "the name was taken";
+    for (const auto& stem : stems) {
+        const std::string a = e2e::temp_path("lazy_" + stem + ".png"), b = e2e::temp_path("eager_" + stem + ".png");
+        std::string pa = file_bytes(a), pb = file_bytes(b);
+        EXPECT_GT(pa.size(), 1000u) << stem;
+        EXPECT_TRUE(pa == pb) << stem << ": the pictures differ";
+        std::remove(a.c_str());
+        std::remove(b.c_str());
+    }
 }
 
 TEST(Driver, RefusedLinesSayWhyAndTheScriptGoesOn) {

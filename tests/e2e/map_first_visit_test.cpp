@@ -2,7 +2,7 @@
 // level are open, a locked level says why, and level 1 leads into its scene.
 #include <gtest/gtest.h>
 
-#include "e2e_support.h"
+#include "e2e_session.h"
 
 namespace {
 
@@ -10,10 +10,10 @@ using nlohmann::json;
 
 using e2e::at;
 using e2e::run;
-using e2e::Script;
+using e2e::Session;
 
-// Appends "node PATH" and, once the run shows where it can be clicked, "click" there.
-void click_node(Script& s, const std::string& path, const std::string& wait_after) {
+// Asks "node PATH" and, once the answer shows where it can be clicked, "click" there.
+void click_node(Session& s, const std::string& path, const std::string& wait_after) {
     int n = s.add("node " + path);
     auto a = run(s);
     ASSERT_FALSE(a[size_t(n)]["px"].is_null()) << path << " cannot be clicked: " << a[size_t(n)].dump();
@@ -22,7 +22,7 @@ void click_node(Script& s, const std::string& path, const std::string& wait_afte
 }
 
 TEST(MapFirstVisit, OnlyTheFirstWorldAndLevelOpenAndLevelOneLeadsIn) {
-    Script s;
+    Session s;
     s.add("wait 3000");
     click_node(s, "btn_new_game", "2500");
     click_node(s, "popup_name.btn_skip", "1200");
@@ -78,12 +78,11 @@ TEST(MapFirstVisit, OnlyTheFirstWorldAndLevelOpenAndLevelOneLeadsIn) {
     click_node(s, "page1.btn_level1", "1200");
     int st_scene = s.add("state");
     int page1_after = s.add("node page1");
-    auto r = e2e::run_script(s.text);
-    ASSERT_EQ(int(r.answers.size()), s.count);
-    EXPECT_EQ(r.answers[size_t(st_scene)]["screen"], "level1");
-    EXPECT_EQ(r.answers[size_t(st_scene)]["level_to_play"], 1);
-    EXPECT_EQ(r.answers[size_t(page1_after)]["shown"], false) << "the map waits off stage during the scene";
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(s.finish(), 0);
+    a = run(s);
+    EXPECT_EQ(a[size_t(st_scene)]["screen"], "level1");
+    EXPECT_EQ(a[size_t(st_scene)]["level_to_play"], 1);
+    EXPECT_EQ(a[size_t(page1_after)]["shown"], false) << "the map waits off stage during the scene";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "e2e_support.h"
+#include "e2e_session.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ using nlohmann::json;
 
 using e2e::at;
 using e2e::run;
-using e2e::Script;
+using e2e::Session;
 
-// Appends "node PATH" and, once the run shows where it can be clicked, "click" there; hands back
-// the answers of that run and the index of the click's answer.
-std::vector<json> click_node(Script& s, const std::string& path, int wait_after, int* click = nullptr) {
+// Asks "node PATH" and, once the answer shows where it can be clicked, clicks there; hands back
+// the answers up to the node's and the index of the click's answer.
+std::vector<json> click_node(Session& s, const std::string& path, int wait_after, int* click = nullptr) {
     int n = s.add("node " + path);
     auto a = run(s);
     EXPECT_FALSE(a[size_t(n)]["px"].is_null()) << path << " cannot be clicked: " << a[size_t(n)].dump();
@@ -43,7 +43,7 @@ const json& round_record(const json& state, int round) {
 }
 
 TEST(RoundOne, PlayedFromTheMapToTheScoreAndOn) {
-    Script s;
+    Session s;
     s.add("wait 3000");
     click_node(s, "btn_new_game", 2500);
     click_node(s, "popup_name.btn_skip", 1200);
@@ -238,9 +238,8 @@ TEST(RoundOne, PlayedFromTheMapToTheScoreAndOn) {
     int popup = s.add("node _level_score");
     int cups = s.add("node _surprise");
     int wheel = s.add("node _wheel");
-    auto r = e2e::run_script(s.text);
-    ASSERT_EQ(int(r.answers.size()), s.count);
-    a = r.answers;
+    const int status = s.finish();
+    a = run(s);
     EXPECT_EQ(a[size_t(st_after)]["screen"], "level1");
     EXPECT_EQ(a[size_t(st_after)]["total_stars"], 4);
     EXPECT_EQ(round_record(a[size_t(st_after)], 1)["money"], 1500);
@@ -251,7 +250,7 @@ TEST(RoundOne, PlayedFromTheMapToTheScoreAndOn) {
     if (a[size_t(wheel)]["exists"] == true) {
         EXPECT_EQ(a[size_t(wheel)]["shown"], false);
     }
-    EXPECT_EQ(r.status, 0) << "every command was done";
+    EXPECT_EQ(status, 0) << "every command was done";
 }
 
 }  // namespace
