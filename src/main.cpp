@@ -37,25 +37,33 @@ public:
         for (auto& e : input)
             if (e.kind == engine::InputEvent::Kind::Quit) quit = true;
         uint64_t now = pf->wall_ms();
-        owed_ms_ += double(now - last_);
+        // While the window is away the game is paused: the time away is owed to nobody.
+        if (!rt_.paused()) owed_ms_ += double(now - last_);
         last_ = now;
         // Catch up at most a few frames after a stall; game logic never sees the wall clock.
         owed_ms_ = std::min(owed_ms_, 5 * frame_ms_);
         pending_.insert(pending_.end(), input.begin(), input.end());
         bool ran = false;
-        while (owed_ms_ >= frame_ms_) {
+        if (rt_.paused() && !pending_.empty()) {
+            // No time passes, but input still goes in: the focus coming back is among it.
+            ran = true;
+            rt_.frame(pending_);
+            pending_.clear();
+        }
+        while (!rt_.paused() && owed_ms_ >= frame_ms_) {
             ran = true;
             // Input waits for the next logical frame, in the order it came.
             rt_.frame(pending_);
             pending_.clear();
             owed_ms_ -= frame_ms_;
         }
+        if (rt_.paused()) owed_ms_ = 0;
         if (ran) {
             rt_.render();
             pf->renderer().end_frame();
         }
         if (game::wants_quit(root_)) quit = true;
-        if (owed_ms_ < frame_ms_) pf->sleep_ms(1);
+        if (owed_ms_ < frame_ms_) pf->sleep_ms(rt_.paused() ? 10 : 1);
         return ran;
     }
 

@@ -147,9 +147,12 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
 // game thread, but the decoding of the next few pages can run meanwhile.
 void Assets::decode_ahead() {
     if (!platform_) return;
-    for (size_t i = done_; i < atlases_.size() && i < done_ + 1 + DECODE_AHEAD; ++i) {
+    size_t pages = 0;
+    for (size_t i = next_atlas_; i < atlases_.size() && pages < 1 + DECODE_AHEAD; ++i) {
         AtlasInfo& a = atlases_[i];
-        if (a.loaded || a.ahead.valid()) continue;
+        if (a.loaded) continue;
+        ++pages;
+        if (a.ahead.valid()) continue;
         a.ahead = std::async(std::launch::async, [pf = platform_, path = folder_ + "/" + a.file] {
             AtlasInfo::Decoded d;
             d.ok = pf->load_image(path, d.pixels, d.error);
@@ -214,12 +217,31 @@ void Assets::load_atlas(size_t index) {
     atlas.pixels = Image();
 }
 
+size_t Assets::advance_next_atlas() {
+    while (next_atlas_ < atlases_.size() && atlases_[next_atlas_].loaded) ++next_atlas_;
+    return next_atlas_;
+}
+
+void Assets::load_pages_of(const std::vector<std::string>& picture_names) {
+    for (const auto& name : picture_names) {
+        auto it = pictures_.find(name);
+        if (it == pictures_.end()) continue;
+        const auto index = size_t(it->second.atlas);
+        if (atlases_[index].loaded) continue;
+        load_atlas(index);
+        ++done_;
+    }
+    advance_next_atlas();
+}
+
 bool Assets::load_step(SoundLibrary& sounds) {
     if (done_ >= total_) return true;
-    if (done_ < atlases_.size()) {
+    // Every page counts once in done_, so all are loaded exactly when done_ passes their number.
+    if (advance_next_atlas() < atlases_.size()) {
         decode_ahead();
-        load_atlas(done_);
+        load_atlas(next_atlas_);
         ++done_;
+        advance_next_atlas();
         return done_ >= total_;
     }
     for (size_t n = 0; n < SOUNDS_PER_STEP && done_ < total_; ++n, ++done_) {

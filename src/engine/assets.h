@@ -26,6 +26,9 @@ public:
 
     // Loading in steps: each call does a bounded amount of work. Progress is 0..1.
     bool load_step(SoundLibrary& sounds);  // true when everything is loaded
+    // Loads at once, ahead of the steps, the atlas pages that hold these pictures: what must be
+    // on screen while the rest loads. Unknown names are skipped.
+    void load_pages_of(const std::vector<std::string>& picture_names);
     double progress() const;
     bool loaded() const { return done_ == total_ && total_ > 0; }
     const std::vector<std::string>& errors() const { return errors_; }  // missing files and the like
@@ -98,6 +101,8 @@ private:
     PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy);
     void load_atlas(size_t index);
     size_t total_ = 0, done_ = 0;
+    size_t next_atlas_ = 0;  // the steps' next page; pages loaded ahead of it are skipped
+    size_t advance_next_atlas();
     std::vector<std::string> errors_;
     mutable std::map<std::string, bool> warned_;
 };

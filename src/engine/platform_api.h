@@ -68,10 +68,14 @@ public:
     virtual int play(const std::string& name, int repeats, double start_ms, float volume) = 0;
     virtual void stop(int channel) = 0;
     virtual void set_volume(int channel, float volume) = 0;
+    // Holds every playing sound where it is, and lets them all go on again.
+    virtual void pause_all() = 0;
+    virtual void resume_all() = 0;
 };
 
 struct InputEvent {
-    enum class Kind { PointerMove, PointerDown, PointerUp, KeyDown, Text, Quit };
+    // FocusLost and FocusGained: the window went to the background or was minimised, and came back.
+    enum class Kind { PointerMove, PointerDown, PointerUp, KeyDown, Text, Quit, FocusLost, FocusGained };
     Kind kind = Kind::PointerMove;
     float x = 0, y = 0;  // stage units, for pointer events
     std::string key;     // SDL key name for KeyDown ("Return", "Escape", "Backspace", "F11", ...)

@@ -90,13 +90,30 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
                 break;
             case InputEvent::Kind::Quit:
                 break;  // the loop's business
+            case InputEvent::Kind::FocusLost:
+                set_paused(true);
+                break;
+            case InputEvent::Kind::FocusGained:
+                set_paused(false);
+                break;
         }
         if (on_input) on_input(e, taker);
     }
-    clock.tick();
-    tweens.step();
-    stage.enter_frame();
+    if (!paused_) {
+        clock.tick();
+        tweens.step();
+        stage.enter_frame();
+    }
     apply_cursor();
+}
+
+void Runtime::set_paused(bool paused) {
+    if (paused == paused_) return;  // a minimised window also loses focus: one pause for both
+    paused_ = paused;
+    if (paused)
+        sounds.pause_all();
+    else
+        sounds.resume_all();
 }
 
 void Runtime::render() {

@@ -32,8 +32,10 @@ public:
     Stage stage;
 
     // Apply the input, then one tick: clock (timers, delayed calls, per-frame callbacks),
-    // tweens, clips' frames. Input events reach the stage in order.
+    // tweens, clips' frames. Input events reach the stage in order. While the window is away
+    // (FocusLost until FocusGained) the game is paused: no tick, and every sound held.
     void frame(const std::vector<InputEvent>& input);
+    bool paused() const { return paused_; }
     // When set, told of each input event of a frame as it has reached the stage, with the node
     // that took it (pointer events; otherwise null), before the tick can change the tree.
     std::function<void(const InputEvent& event, Node* taker)> on_input;
@@ -66,6 +68,8 @@ private:
     Runtime* previous_ = nullptr;
     CursorKind cursor_ = CursorKind::Arrow;
     bool fullscreen_ = false;
+    bool paused_ = false;
+    void set_paused(bool paused);
 };
 
 inline Runtime& rt() { return Runtime::get(); }

@@ -16,6 +16,12 @@ public:
     int play(const std::string& name, int repeats = 0, double start_ms = 0, float volume = 1);
     void stop(int channel);
     void set_volume(int channel, float volume);
+    void pause_all() {
+        if (device_) device_->pause_all();
+    }
+    void resume_all() {
+        if (device_) device_->resume_all();
+    }
     // Every play request in order, for tests and the driver ("name").
     const std::vector<std::string>& played() const { return played_; }
 

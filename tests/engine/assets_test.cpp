@@ -75,6 +75,35 @@ TEST_F(EngineAssets, LoadsInStepsAndReportsMissingFilesPlainly) {
     EXPECT_TRUE(rt.assets.sequence("no_such_sequence").empty());
 }
 
+TEST_F(EngineAssets, PagesLoadedAheadCountOnceAndTheStepsSkipThem) {
+    write("pictures.json", R"({"atlases":["atlas_0.png","atlas_1.png","atlas_2.png"],
+        "pictures":{"a":{"atlas":0,"x":0,"y":0,"w":4,"h":4},"b":{"atlas":1,"x":0,"y":0,"w":4,"h":4},
+                    "c":{"atlas":2,"x":0,"y":0,"w":4,"h":4},"c2":{"atlas":2,"x":4,"y":0,"w":4,"h":4}}})");
+    write("sounds/sounds.json", R"({"sounds":{"s0":"s0.wav","s1":"s1.wav"}})");
+    write("sounds/s0.wav", "RIFF");
+    write("sounds/s1.wav", "RIFF");
+    std::string error;
+    ASSERT_TRUE(rt.assets.open(dir.string(), nullptr, error)) << error;
+    rt.assets.load_pages_of({"c", "c2", "no_such_picture"});
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 1.0 / 5) << "one page, however many of its pictures are named";
+    EXPECT_NE(rt.assets.picture("c")->mask, nullptr);
+    EXPECT_EQ(rt.assets.picture("a")->mask, nullptr) << "the other pages wait for the steps";
+    std::vector<double> progress;
+    while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
+    EXPECT_EQ(progress, (std::vector<double>{2.0 / 5, 3.0 / 5}));
+    EXPECT_TRUE(rt.assets.loaded());
+    EXPECT_NE(rt.assets.picture("a")->mask, nullptr);
+    EXPECT_NE(rt.assets.picture("b")->mask, nullptr);
+    EXPECT_TRUE(rt.sounds.has("s1"));
+    // No atlas files here: each page says so once, in the order it was loaded.
+    ASSERT_EQ(rt.assets.errors().size(), 3u);
+    EXPECT_NE(rt.assets.errors()[0].find("atlas_2.png"), std::string::npos);
+    EXPECT_NE(rt.assets.errors()[1].find("atlas_0.png"), std::string::npos);
+    EXPECT_NE(rt.assets.errors()[2].find("atlas_1.png"), std::string::npos);
+    rt.assets.load_pages_of({"a"});
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 1) << "a page loaded already is not counted again";
+}
+
 TEST_F(EngineAssets, MissingOrBrokenManifestsFailWithAReason) {
     std::string error;
     EXPECT_FALSE(rt.assets.open(dir.string(), nullptr, error));

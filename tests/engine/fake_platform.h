@@ -74,6 +74,9 @@ struct FakeAudio : engine::AudioDevice {
     }
     void stop(int) override {}
     void set_volume(int, float) override {}
+    void pause_all() override { ++pauses; }
+    void resume_all() override { ++resumes; }
+    int pauses = 0, resumes = 0;
 };
 
 struct FakePlatform : engine::Platform {

@@ -26,6 +26,8 @@ struct watched_audio : engine::AudioDevice {
         inner->stop(channel);
     }
     void set_volume(int channel, float volume) override { inner->set_volume(channel, volume); }
+    void pause_all() override { inner->pause_all(); }
+    void resume_all() override { inner->resume_all(); }
     size_t open_named(const std::string& n) const {
         size_t k = 0;
         for (auto& [ch, name] : open) k += name == n;

@@ -2,6 +2,8 @@
 // starts, the walkthrough of round 1, fresh scenes on every entry, and missing art said plainly.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 
 #include "game/scenes/level_score_popup.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using game::ScreenEvent;
+using scenetest::ScenePixelTest;
 using scenetest::SceneTest;
 
 const char* const MODULES[] = {"normal", "night", "silhouette", "sameitems", "splititems"};
@@ -90,6 +93,56 @@ TEST_F(SceneTest, TheGuideStandsBesideThePopupAndLeavesOnContinue) {
     run_ms(2100);
     EXPECT_FLOAT_EQ(root->character->cha->alpha, 0);
     EXPECT_NEAR(s.popup1->scale_x, 0, 1e-3);
+}
+
+// The inventory is the scene's, drawn under the guide; she must stand behind the bar, not on it.
+TEST_F(SceneTest, TheGuideNeverLiesOverTheInventory) {
+    reach_title();
+    for (unsigned round : {1u, 2u, 4u, 5u, 7u, 9u}) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto& s = enter(round);
+        auto& clip = *s.module_clip(s.current_module);
+        for (double step_ms : {300.0, 700.0, 1100.0}) {  // sliding in, and standing
+            run_ms(step_ms);
+            ASSERT_GT(root->character->cha->alpha, 0);
+            const engine::Rect guide = root->character->stage_bounds();
+            EXPECT_LE(guide.bottom(), game::art::BOTTOM_BAR_TOP + 0.01f);
+            for (unsigned k = 0; k < clip.entries(); ++k) {
+                const auto* e = clip.inv(k);
+                if (e && e->shown_in_tree()) {
+                    EXPECT_FALSE(guide.intersects(e->stage_bounds())) << "entry " << k;
+                }
+            }
+        }
+        leave();
+    }
+    // Off the scenes there is no bar, and she shows whole.
+    root->pojavise();
+    run_ms(2100);
+    EXPECT_FALSE(root->character->behind_bar());
+    EXPECT_GT(root->character->stage_bounds().bottom(), game::art::BOTTOM_BAR_TOP + 50);
+}
+
+TEST_F(ScenePixelTest, NothingOfTheGuideIsDrawnOnTheBar) {
+    reach_title();
+    enter(3);
+    run_ms(2100);
+    ASSERT_FLOAT_EQ(root->character->cha->alpha, 1);
+    rt->render();
+    const engine::Image with = rt->read_frame();
+    root->character->visible = false;
+    rt->render();
+    const engine::Image without = rt->read_frame();
+    root->character->visible = true;
+    ASSERT_EQ(with.width, without.width);
+    const float per_unit = float(with.width) / game::art::STAGE_W;
+    const int bar_top = int(std::ceil(game::art::BOTTOM_BAR_TOP * per_unit));
+    size_t above = 0, on_bar = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x)
+            if (std::memcmp(with.pixel(x, y), without.pixel(x, y), 4) != 0) ++(y < bar_top ? above : on_bar);
+    EXPECT_GT(above, 1000u) << "the guide is drawn above the bar";
+    EXPECT_EQ(on_bar, 0u) << "pixels of the guide on the bar";
 }
 
 TEST_F(SceneTest, WithoutTheGuideThePopupStandsInTheMiddle) {

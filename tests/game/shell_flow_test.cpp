@@ -2,9 +2,11 @@
 // visit with its name, intro and mood popups, and the scene frames' own rules.
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
+#include "game/art/bar_geometry.h"
 #include "game/ui/guide_character.h"
 #include "game/ui/intro_popup.h"
 #include "game/ui/loader_bar.h"
@@ -38,6 +40,55 @@ TEST_F(ShellTest, LoaderFollowsTheAssetsThenFadesToTheTitle) {
     EXPECT_EQ(root->hints, (std::array<double, 3>{3, 1, 1}));
     ASSERT_TRUE(root->total_timer);
     EXPECT_TRUE(root->total_timer->running());
+}
+
+// The loader shows itself whole from its first frame, and its bar fills as its text counts.
+TEST_F(ShellPixelTest, TheLoaderIsThereAtOnceAndItsBarShowsTheTextsProgress) {
+    start();
+    for (const char* name :
+         {"bg_loader", "loader_logo", game::loader_bar::BACK_PICTURE, game::loader_bar::FILL_PICTURE}) {
+        auto pic = rt->assets.picture(name);
+        ASSERT_NE(pic, nullptr) << name;
+        EXPECT_NE(pic->texture, 0u) << name << " is not loaded for the first frame";
+    }
+    rt->frame({});
+    rt->render();
+    const engine::Image first = rt->read_frame();
+    double light = 0;
+    for (int y = 0; y < first.height; y += 8)
+        for (int x = 0; x < first.width; x += 8)
+            light += first.pixel(x, y)[0] + first.pixel(x, y)[1] + first.pixel(x, y)[2];
+    EXPECT_GT(light / double((first.height / 8) * (first.width / 8) * 3), 30) << "a black first frame";
+
+    auto* bar = dynamic_cast<game::loader_bar*>(node("loader_bar"));
+    ASSERT_NE(bar, nullptr);
+    const float per_unit = float(first.width) / game::art::STAGE_W;
+    const engine::Rect trough = bar->fill->stage_bounds();
+    const int row = int((trough.y + game::loader_bar::FILL_H / 2) * per_unit);
+    const float left = bar->local_to_stage({(game::loader_bar::WIDTH - game::loader_bar::FILL_W) / 2, 0}).x;
+    std::vector<double> seen;
+    while (root->screen() == "loader" && !rt->assets.loaded()) {
+        rt->render();
+        const engine::Image with = rt->read_frame();
+        bar->fill->visible = false;
+        rt->render();
+        const engine::Image without = rt->read_frame();
+        bar->fill->visible = true;
+        int right = -1;  // the last column where the fill shows
+        for (int x = 0; x < with.width; ++x)
+            if (std::memcmp(with.pixel(x, row), without.pixel(x, row), 4) != 0) right = x;
+        std::smatch m;
+        const std::string text = bar->percent->text();
+        ASSERT_TRUE(std::regex_search(text, m, std::regex("(\\d+)%"))) << text;
+        const double percent = std::stod(m[1]);
+        const double shown = right < 0 ? 0 : (float(right + 1) / per_unit - left) / game::loader_bar::FILL_W * 100;
+        EXPECT_NEAR(shown, percent, 2.0) << "the text reads " << text;
+        seen.push_back(percent);
+        rt->frame({});
+    }
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_LT(seen.front(), 25);
+    EXPECT_GT(seen.back(), 75);
 }
 
 TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {

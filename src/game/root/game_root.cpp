@@ -22,6 +22,8 @@ constexpr const char* SCENE_LABELS[6] = {"level1", "level2", "level3", "level4",
 constexpr size_t MAX_ERROR_LINES = 5;
 constexpr float ERRORS_W = 800;
 constexpr float ERRORS_H = 126;  // from below the bar to the bottom edge
+constexpr const char* LOADER_BACKDROP = "bg_loader";
+constexpr const char* LOADER_LOGO = "loader_logo";
 
 // The logo rides gently up and down for as long as it is on a stage.
 void bob(const std::shared_ptr<engine::Node>& node, float amplitude, double period_ms) {
@@ -173,9 +175,9 @@ void game_root::build_children() {
 
 // What each screen shows; made afresh on entering its frame and dropped on leaving it.
 void game_root::build_screens() {
-    add_frame_child(LOADER, LOADER, 1, [] { return backdrop("bg_loader"); });
+    add_frame_child(LOADER, LOADER, 1, [] { return backdrop(LOADER_BACKDROP); });
     add_frame_child(LOADER, LOADER, 2, [] {
-        auto logo = icon_button("btn_logo_loader", "loader_logo", art::STAGE_W / 2, 236);
+        auto logo = icon_button("btn_logo_loader", LOADER_LOGO, art::STAGE_W / 2, 236);
         return logo;
     });
     add_frame_child(LOADER, LOADER, 3, [] {
@@ -236,8 +238,9 @@ void game_root::build_screens() {
 
 void game_root::start() {
     auto& rt = engine::rt();
-    // The first atlas holds the loader's own art.
-    rt.assets.load_step(rt.sounds);
+    // The loader's own pictures lie on pages of their own among the rest; they are loaded now,
+    // so that its very first frame shows the whole loader.
+    rt.assets.load_pages_of({LOADER_BACKDROP, LOADER_LOGO, loader_bar::BACK_PICTURE, loader_bar::FILL_PICTURE});
     key_stage_ = &rt.stage;
     key_listener_ = rt.stage.on_key([weak = std::weak_ptr<engine::Node>(weak_from_this())](const std::string& k) {
         if (auto s = weak.lock()) static_cast<game_root&>(*s).on_key(k);

@@ -1,6 +1,7 @@
 #include "game/ui/guide_character.h"
 
 #include "engine/runtime.h"
+#include "game/art/bar_geometry.h"
 #include "game/art/shell_art.h"
 #include "game/shell/root_services.h"
 
@@ -23,7 +24,21 @@ std::string guide_character::entrance() const {
     return root ? root->character_type : std::string("center");
 }
 
+bool guide_character::bar_shows() const {
+    auto* root = find_root(this);
+    auto* bar = root ? root->root_node("gui_bottom") : nullptr;
+    return bar && bar->shown_in_tree();
+}
+
+void guide_character::stand_behind_bar(bool behind) {
+    has_mask = behind;
+    // Local units; wide and tall enough for every place her picture slides through.
+    const float reach = 2 * art::STAGE_W;
+    mask = {-reach, -reach, 2 * reach, reach + art::BOTTOM_BAR_TOP - y};
+}
+
 void guide_character::pojavise() {
+    stand_behind_bar(bar_shows());  // on a scene's screen, and on the games opened over one
     engine::TweenPlan s;
     s.seconds = 2;
     cha->alpha = 0;

@@ -9,8 +9,8 @@ namespace game {
 
 loader_bar::loader_bar() {
     name = "loader_bar";
-    add_child(art::picture("loader_bar_back", "back"));
-    fill = art::picture("loader_bar_fill", "fill", (WIDTH - FILL_W) / 2, 4);
+    add_child(art::picture(BACK_PICTURE, "back"));
+    fill = art::picture(FILL_PICTURE, "fill", (WIDTH - FILL_W) / 2, 4);
     fill->has_mask = true;
     add_child(fill);
     percent = engine::make<engine::TextField>(

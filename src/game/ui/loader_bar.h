@@ -11,6 +11,8 @@ public:
     static constexpr float WIDTH = 420;
     static constexpr float FILL_W = 412;
     static constexpr float FILL_H = 22;
+    static constexpr const char* BACK_PICTURE = "loader_bar_back";
+    static constexpr const char* FILL_PICTURE = "loader_bar_fill";
 
     loader_bar();
 

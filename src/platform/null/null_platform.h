@@ -62,6 +62,9 @@ public:
     int play(const std::string& name, int repeats, double start_ms, float volume) override;
     void stop(int channel) override { stopped.push_back(channel); }
     void set_volume(int channel, float volume) override { volumes.emplace_back(channel, volume); }
+    void pause_all() override { paused = true; }
+    void resume_all() override { paused = false; }
+    bool paused = false;
 
     std::vector<std::string> loaded;
     std::vector<Play> played;

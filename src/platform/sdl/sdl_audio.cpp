@@ -124,4 +124,17 @@ void SdlAudio::set_volume(int channel, float volume) {
     if (ch >= 0) Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
+// The music is a channel like the others; the music stream is held too should one ever play.
+void SdlAudio::pause_all() {
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SdlAudio::resume_all() {
+    if (!open_) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
 }  // namespace platform::sdl

@@ -30,6 +30,8 @@ public:
     int play(const std::string& name, int repeats, double start_ms, float volume) override;
     void stop(int channel) override;
     void set_volume(int channel, float volume) override;
+    void pause_all() override;
+    void resume_all() override;
 
     bool open() const { return open_; }
 

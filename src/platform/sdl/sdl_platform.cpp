@@ -264,6 +264,19 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
                 out.push_back(std::move(ev));
                 break;
             }
+            case SDL_WINDOWEVENT: {
+                if (!window_) break;  // headless: nothing to lose focus
+                InputEvent ev;
+                const auto w = e.window.event;
+                if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED)
+                    ev.kind = InputEvent::Kind::FocusLost;
+                else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED)
+                    ev.kind = InputEvent::Kind::FocusGained;
+                else
+                    break;
+                out.push_back(std::move(ev));
+                break;
+            }
             default:
                 break;
         }
