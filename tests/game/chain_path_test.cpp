@@ -90,6 +90,16 @@ TEST(ChainPath, TheTableRunsFromNearTheEntranceToTheLastPointInEvenSteps) {
     EXPECT_EQ(evs[0].pos, 1961u);
     EXPECT_DOUBLE_EQ(evs[0].x, t.at(1961).x);
     EXPECT_DOUBLE_EQ(evs[0].y, t.at(1961).y);
+    // The baker paints the groove from the std-only builder: it must give the game's very table and pit.
+    const auto baked = sample_path(staticVars::default_map(), staticVars::STEP_LENGTH);
+    ASSERT_EQ(baked.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        ASSERT_EQ(baked[i].x, t[i].x) << i;
+        ASSERT_EQ(baked[i].y, t[i].y) << i;
+    }
+    EXPECT_EQ(staticVars::hole_of(baked.size()), c.hole());
+    EXPECT_TRUE(sample_path({{0, 0}, {10, 0}}, 2).empty());
+    EXPECT_EQ(staticVars::hole_of(9), 0u);
 }
 
 TEST(ChainPath, ARemainderOfHalfAStepRoundsDown) {

@@ -114,7 +114,8 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
     ASSERT_TRUE(rt->assets.open(dir.string(), pf.get(), error)) << error;
 
     start();
-    run_ms(400);
+    // The loader takes one atlas a step before the sounds: wait for the whole load, however many pages.
+    for (int ms = 0; ms < 2000 && rt->assets.progress() < 1; ms += 50) run_ms(50);
     auto* errors = dynamic_cast<engine::TextField*>(node("loader_errors"));
     ASSERT_NE(errors, nullptr);
     EXPECT_NE(errors->text().find(lost_atlas), std::string::npos) << errors->text();

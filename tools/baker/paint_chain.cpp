@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "draw.h"
+#include "game/chain/bezier.h"
+#include "game/chain/static_vars.h"
 #include "painters.h"
 #include "style.h"
 
@@ -81,6 +83,42 @@ Art chain_backdrop(const Job& job) {
     for (auto [tx, ty] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}})
         soft_dot(cr, tx, ty, 130, rgb(0xffa040, 0.28));
     vignette(cv, 0.45, rgb(0x1e1030));
+    return cv.finish(Origin::TopLeft);
+}
+
+// The groove cut in the flagstones along the game's own path table, from its start off stage to
+// the pit: a soft shadow, the worn lip, the light on the far edge, the dark cut and its floor,
+// and a faint inlay along the middle.
+Art chain_groove(const Job& job) {
+    using game::chain::staticVars;
+    const Recipe& s = job.recipe;
+    Canvas cv(s.w, s.h, 0);
+    cairo_t* cr = cv.cr();
+    const auto table = game::chain::sample_path(staticVars::default_map(), staticVars::STEP_LENGTH);
+    const size_t end = std::min(staticVars::hole_of(table.size()), table.empty() ? 0 : table.size() - 1);
+    if (end == 0) return cv.finish(Origin::TopLeft);
+    auto groove = [&](cairo_t* k, double dy) {
+        cairo_new_path(k);
+        cairo_move_to(k, table[0].x, table[0].y + dy);
+        for (size_t i = 1; i <= end; ++i) cairo_line_to(k, table[i].x, table[i].y + dy);
+    };
+    auto stroke = [&](cairo_t* k, double dy, double width, const Rgba& c) {
+        groove(k, dy);
+        cairo_set_line_width(k, width);
+        cairo_set_line_cap(k, CAIRO_LINE_CAP_SQUARE);
+        cairo_set_line_join(k, CAIRO_LINE_JOIN_ROUND);
+        set_colour(k, c);
+        cairo_stroke(k);
+    };
+    Canvas bed = cv.layer();
+    stroke(bed.cr(), 0, 44, rgb(0x000000));
+    cv.shadow(bed, 0, 3, 1.2, rgb(0x1a0f08, 0.85));
+    stroke(cr, 0, 42, rgb(0xb89a78));
+    stroke(cr, -1.5, 38, rgb(0xe2cba6));
+    stroke(cr, 0, 36, rgb(0x4a3322));
+    stroke(cr, 2.5, 31, rgb(0x6b4c33));
+    stroke(cr, 3.5, 24, rgb(0x7d5b3e));
+    stroke(cr, 0, 2, rgb(0xd8b06a, 0.45));
     return cv.finish(Origin::TopLeft);
 }
 
@@ -367,6 +405,7 @@ Art chain_end_burst(const Job& job) {
 
 void add_chain_painters(PainterTable& t) {
     t["chain_backdrop"] = chain_backdrop;
+    t["chain_groove"] = chain_groove;
     t["chain_hole"] = chain_hole;
     t["chain_hole_lip"] = chain_hole_lip;
     t["chain_idol"] = chain_idol;

@@ -5,6 +5,27 @@
 
 namespace game::chain {
 
+namespace {
+path_point mid(path_point a, path_point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+}  // namespace
+
+std::vector<path_entry> sample_path(const std::vector<path_point>& points, double step) {
+    std::vector<path_entry> out;
+    const size_t n = points.size();
+    if (n < 3) return out;
+    Bezier curve;
+    // Each segment's start is the previous one's end, so its sample 0 is left out.
+    for (size_t j = 0; j + 2 < n; ++j) {
+        const path_point p0 = j == 0 ? points[0] : mid(points[j], points[j + 1]);
+        const path_point p1 = points[j + 1];
+        const path_point p2 = j + 3 < n ? mid(points[j + 1], points[j + 2]) : points[n - 1];
+        const uint32_t k = curve.init(p0, p1, p2, step);
+        for (uint32_t m = 1; m <= k; ++m)
+            if (auto e = curve.getAnchorPoint(m)) out.push_back(*e);
+    }
+    return out;
+}
+
 uint32_t Bezier::init(path_point p0, path_point p1, path_point p2, double step) {
     _p0 = p0;
     _p1 = p1;

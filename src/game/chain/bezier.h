@@ -4,6 +4,7 @@
 // while the sampled points come from the exact control points.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/chain/path_entry.h"
 
@@ -34,5 +35,10 @@ private:
     double _length = 0;
     uint32_t _steps = 0;
 };
+
+// The path table of a run of control points: segment j runs from the middle of Pj, Pj+1 (P0 for
+// the first) round Pj+1 to the middle of Pj+1, Pj+2 (the last point for the last), sampled every
+// `step` units. Fewer than three points make no table.
+std::vector<path_entry> sample_path(const std::vector<path_point>& points, double step);
 
 }  // namespace game::chain

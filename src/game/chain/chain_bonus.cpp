@@ -109,8 +109,8 @@ chain_bonus::chain_bonus() {
     x = 2000;  // off stage until its opener brings it
     bg = art::picture("chain_backdrop", "bg");
     add_child(bg);
-    track = engine::make<engine::Shape>();
-    track->name = "track";
+    // The groove is baked along the same path table the stones follow.
+    track = art::picture("chain_groove", "track");
     track->ignore_pointer();
     add_child(track);
     hole = art::picture("chain_hole", "hole");
@@ -227,7 +227,7 @@ void chain_bonus::handle(const chain_event& e) {
             break;
         }
         case k::path_built:
-            build_track();
+            place_hole();
             break;
         case k::shot_fired:
             frog_node->fired();
@@ -286,30 +286,8 @@ void chain_bonus::handle(const chain_event& e) {
     }
 }
 
-void chain_bonus::build_track() {
-    const auto& map = model->statics.MapData;
-    if (map.empty()) return;
-    track->clear();
-    std::vector<engine::Vec2> pts;
-    pts.reserve(map.size() / 2 + 2);
-    // The groove ends in the pit.
-    const size_t end = std::min<size_t>(model->hole(), map.size() - 1);
-    for (size_t i = 0; i < end; i += 2) pts.push_back({float(map[i].x), float(map[i].y)});
-    pts.push_back({float(map[end].x), float(map[end].y)});
-    auto shifted = [&](float dx, float dy) {
-        std::vector<engine::Vec2> s = pts;
-        for (auto& p : s) p = {p.x + dx, p.y + dy};
-        return s;
-    };
-    // A groove cut in the flagstones: a soft shadow, the worn lip, the dark cut and its floor,
-    // with the light catching the far edge and a faint inlay along the middle.
-    track->stroke(shifted(0, 3), 44, engine::Color::rgb(0x1a0f08, 70));
-    track->stroke(pts, 42, engine::Color::rgb(0xb89a78, 255));
-    track->stroke(shifted(0, -1.5f), 38, engine::Color::rgb(0xe2cba6, 255));
-    track->stroke(pts, 36, engine::Color::rgb(0x4a3322, 255));
-    track->stroke(shifted(0, 2.5f), 31, engine::Color::rgb(0x6b4c33, 255));
-    track->stroke(shifted(0, 3.5f), 24, engine::Color::rgb(0x7d5b3e, 255));
-    track->stroke(pts, 2, engine::Color::rgb(0xd8b06a, 90));
+void chain_bonus::place_hole() {
+    if (model->statics.MapData.empty()) return;
     const path_entry& h = model->statics.entry(model->hole());
     hole->x = mc_output->children()[0]->x = float(h.x);
     hole->y = mc_output->children()[0]->y = float(h.y);

@@ -65,9 +65,7 @@ public:
     ~chain_bonus() override;
 
     std::unique_ptr<chain_shooter> model;
-    std::shared_ptr<engine::Bitmap> bg;
-    std::shared_ptr<engine::Shape> track;
-    std::shared_ptr<engine::Bitmap> hole;
+    std::shared_ptr<engine::Bitmap> bg, track, hole;
     std::shared_ptr<frog_view> frog_node;
     std::shared_ptr<engine::Node> mc_output;
     std::shared_ptr<label_button> btn_skip;
@@ -112,7 +110,7 @@ private:
     void handle(const chain_event& e);
     void sync_balls();
     void step_bursts();
-    void build_track();
+    void place_hole();
     void add_burst(const std::string& sequence, double x, double y, uint32_t tint);
     void add_combo_text(uint32_t combo, double x, double y);
     void play(const std::string& name, double from_ms);

@@ -50,7 +50,7 @@ public:
     // The player's sound switch, read at each sound; sounds are on when it is empty.
     std::function<bool()> music_on;
 
-    double _stepLength = 2;
+    double _stepLength = staticVars::STEP_LENGTH;
     std::vector<path_point> MapArray = default_map();
     double _delay = SPEED;
     uint32_t _totalNum = NUM;

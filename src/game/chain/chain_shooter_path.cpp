@@ -1,29 +1,16 @@
 // The path table and the chain's own movement: feeding, the push rule, roll-in and roll-out.
 #include <algorithm>
+#include <vector>
 
 #include "game/chain/bezier.h"
 #include "game/chain/chain_shooter.h"
 
 namespace game::chain {
 
-namespace {
-path_point mid(path_point a, path_point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-}  // namespace
-
 void chain_shooter::initMap(const std::vector<path_point>& points) {
-    const size_t n = points.size();
-    if (n < 3) return;
-    Bezier curve;
-    // Segment j runs from the middle of Pj, Pj+1 (P0 for the first) round Pj+1 to the middle of
-    // Pj+1, Pj+2 (the last point for the last); each segment's start is the previous one's end.
-    for (size_t j = 0; j + 2 < n; ++j) {
-        const path_point p0 = j == 0 ? points[0] : mid(points[j], points[j + 1]);
-        const path_point p1 = points[j + 1];
-        const path_point p2 = j + 3 < n ? mid(points[j + 1], points[j + 2]) : points[n - 1];
-        const uint32_t k = curve.init(p0, p1, p2, _stepLength);
-        for (uint32_t m = 1; m <= k; ++m)
-            if (auto e = curve.getAnchorPoint(m)) statics.MapData.push_back(*e);
-    }
+    if (points.size() < 3) return;
+    auto table = sample_path(points, _stepLength);
+    statics.MapData.insert(statics.MapData.end(), table.begin(), table.end());
     chain_event e{chain_event_kind::path_built};
     if (statics.size() > 9) {
         e.pos = hole();
@@ -35,7 +22,7 @@ void chain_shooter::initMap(const std::vector<path_point>& points) {
 
 uint32_t chain_shooter::end_of_play() const { return statics.size() > 17 ? uint32_t(statics.size() - 17) : 0; }
 
-uint32_t chain_shooter::hole() const { return statics.size() > 9 ? uint32_t(statics.size() - 9) : 0; }
+uint32_t chain_shooter::hole() const { return uint32_t(staticVars::hole_of(statics.size())); }
 
 std::shared_ptr<ball> chain_shooter::make_ball(const char* strip) {
     return std::make_shared<ball>(strip ? strip : "", &statics, next_ball_id_++);

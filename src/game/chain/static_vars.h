@@ -33,6 +33,15 @@ public:
     // The colour value of a strip's asset name; 0 for any other name.
     static uint32_t color_of(std::string_view strip);
 
+    // Stage units between two entries of the table.
+    static constexpr double STEP_LENGTH = 2;
+    // The pit sits this many entries before the table's end.
+    static constexpr size_t HOLE_BACK = 9;
+    // The groove's control points, from its start off stage to its end past the pit.
+    static const std::vector<path_point>& default_map();
+    // The entry index of the pit in a table of `size` entries (0 for a table too short to hold one).
+    static size_t hole_of(size_t size) { return size > HOLE_BACK ? size - HOLE_BACK : 0; }
+
     // Entries [x, y, angle]; an entry's index is a path position (2 units apart).
     std::vector<path_entry> MapData;
 
