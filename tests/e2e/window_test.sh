@@ -3,6 +3,9 @@
 set -euo pipefail
 bin="$1"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 1; }
+# In the sanitizer build, the system's desktop libraries that a real window loads (D-Bus, the GL
+# driver) keep a few allocations to exit; our own code's leaks are checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 display=":$((90 + RANDOM % 400))"
