@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/node.h"
+#include "engine/utf8.h"
 #include "game/shell/deployment.h"
 #include "game/shell/rounds_table.h"
 
@@ -444,18 +445,7 @@ nlohmann::json root_state::state_json() const {
 }
 
 namespace {
-// The code point starting at s[i] and its length in bytes; the text is valid UTF-8 (the field
-// and the driver refuse anything else), so a stray byte is taken as itself.
-std::pair<uint32_t, size_t> code_point_at(const std::string& s, size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const size_t n = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
-    if (n == 1 || i + n > s.size()) return {b, 1};
-    uint32_t cp = b & (0xff >> (n + 1));
-    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    return {cp, n};
-}
-
-bool blank(uint32_t cp) {
+bool blank(int32_t cp) {
     return (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0xa0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200f) ||
            (cp >= 0x2028 && cp <= 0x202f) || cp == 0x205f || cp == 0x2060 || (cp >= 0x2066 && cp <= 0x2069) ||
            cp == 0x3000 || cp == 0xfeff;
@@ -463,14 +453,13 @@ bool blank(uint32_t cp) {
 }  // namespace
 
 std::string root_state::trimmed_name(const std::string& typed) {
-    size_t first = typed.size(), last = 0;
-    for (size_t i = 0; i < typed.size();) {
-        auto [cp, n] = code_point_at(typed, i);
-        if (!blank(cp)) {
-            first = std::min(first, i);
-            last = i + n;
+    size_t at = 0, first = typed.size(), last = 0;
+    for (const engine::U8Char& ch : engine::utf8_chars(typed)) {
+        if (!blank(ch.cp)) {
+            first = std::min(first, at);
+            last = at + ch.bytes.size();
         }
-        i += n;
+        at += ch.bytes.size();
     }
     return first < last ? typed.substr(first, last - first) : std::string();
 }

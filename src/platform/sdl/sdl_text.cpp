@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/utf8.h"
 #include "platform/sdl/sdl_image_io.h"
 #include "platform/sdl/sdl_log.h"
 
@@ -48,25 +49,8 @@ const Fallback kFallbacks[] = {
 
 std::vector<char32_t> decode(const std::string& s) {
     std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        auto b = uint8_t(s[i]);
-        int n = b < 0x80 ? 0 : b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : -1;
-        char32_t c = n == 0 ? b : n == 1 ? b & 0x1f : n == 2 ? b & 0x0f : b & 0x07;
-        bool ok = n >= 0;
-        for (int k = 1; ok && k <= n; ++k) {
-            if (i + size_t(k) >= s.size() || (uint8_t(s[i + size_t(k)]) & 0xc0) != 0x80)
-                ok = false;
-            else
-                c = (c << 6) | (uint8_t(s[i + size_t(k)]) & 0x3f);
-        }
-        if (!ok) {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += size_t(n) + 1;
-    }
+    for (const engine::U8Char& ch : engine::utf8_chars(s))
+        out.push_back(ch.cp < 0 ? char32_t(0xfffd) : char32_t(ch.cp));
     return out;
 }
 
