@@ -99,6 +99,8 @@ json describe_node(const engine::Stage& stage, const engine::Node& n) {
         j["frame"] = nullptr;
         j["label"] = nullptr;
     }
+    auto* bm = dynamic_cast<const engine::Bitmap*>(&n);
+    j["picture"] = bm && bm->picture ? json(bm->picture->name) : json(nullptr);
     if (auto* tf = dynamic_cast<const engine::TextField*>(&n))
         j["text"] = tf->text();
     else

@@ -63,9 +63,10 @@ TEST(Driver, NodeAnswerHasEveryField) {
     auto r = e2e::run_script("wait 3000\nnode btn_new_game\nnode no.such.node\n");
     ASSERT_EQ(r.answers.size(), 3u);
     auto& n = r.answers[1];
-    for (const char* k : {"path",  "exists", "class",         "x",       "y",        "cx",      "cy",    "w",
-                          "h",     "alpha",  "scale_x",       "scale_y", "rotation", "visible", "shown", "frame",
-                          "label", "text",   "takes_pointer", "px",      "py"})
+    for (const char* k :
+         {"path",    "exists",        "class",   "x",        "y",       "cx",    "cy",    "w",     "h",
+          "alpha",   "scale_x",       "scale_y", "rotation", "visible", "shown", "frame", "label", "text",
+          "picture", "takes_pointer", "px",      "py"})
         EXPECT_TRUE(n.contains(k)) << k;
     EXPECT_EQ(n["exists"], true);
     EXPECT_EQ(n["shown"], true);

@@ -29,8 +29,9 @@ const std::vector<engine::PictureRef>& sequence_of(const std::string& name) {
     return v;
 }
 
-// Top right: the shell's own buttons hold the bottom right corner.
+// Top right, above the groove; the shell's controls line up to its left while the game is on.
 constexpr float SKIP_X = 812, SKIP_Y = 30;
+constexpr float CONTROLS_RIGHT = 730, CONTROLS_STEP = 48;
 
 }  // namespace
 
@@ -188,6 +189,7 @@ void chain_bonus::init() {
     if (r) r->add_roll_over(*btn_skip);
 
     btn_skip->scale_x = btn_skip->scale_y = 0;
+    raise_shell_controls();
     stop_owned();  // a visit before this one
     tick_id_ = owned().every_frame([this] { tick(); });
     drain();
@@ -308,6 +310,7 @@ void chain_bonus::sync_balls() {
         if (it == balls_.end()) {
             auto v = engine::make<ball_view>(b->srcData);
             v->id = b->id;
+            v->name = "ball_" + std::to_string(b->id);  // a script can follow one ball
             add_child_at(v, below++);
             it = balls_.emplace(b->id, v).first;
         } else if (it->second->synced == sync_) {
@@ -487,6 +490,32 @@ void chain_bonus::on_click(engine::PointerEvent& e) {
     drain();
 }
 
+// ------------------------------------------------------------------ the shell's controls
+
+void chain_bonus::raise_shell_controls() {
+    auto* r = find_root(this);
+    if (!r || !moved_controls_.empty()) return;
+    // Right to left, as they stand in the corner; one parked off the stage stays parked.
+    float at = CONTROLS_RIGHT;
+    for (const char* control : {"btn_fullscreen", "btn_mute_unmute", "btn_facebook", "btn_twitter", "btn_link1"}) {
+        engine::Node* n = r->root_node(control);
+        if (!n || n->x >= float(engine::STAGE_WIDTH)) continue;
+        moved_controls_.push_back({n->weak_from_this(), n->x, n->y});
+        n->x = at;
+        n->y = SKIP_Y;
+        at -= CONTROLS_STEP;
+    }
+}
+
+void chain_bonus::restore_shell_controls() {
+    for (auto& c : moved_controls_)
+        if (auto n = c.node.lock()) {
+            n->x = c.x;
+            n->y = c.y;
+        }
+    moved_controls_.clear();
+}
+
 // ------------------------------------------------------------------ leaving
 
 void chain_bonus::stop_everything() {
@@ -514,6 +543,7 @@ void chain_bonus::leave() {
     tick_id_ = 0;
     for (chain_popup* p : {popup_tryagain.get(), popup2.get(), popup.get()}) p->scale_x = p->scale_y = 0;
     y = PARKED_Y;
+    restore_shell_controls();
     if (auto* r = find_root(this)) {
         r->goto_screen("levels end");
         r->fade_from_black(1);

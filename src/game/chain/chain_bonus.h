@@ -121,6 +121,14 @@ private:
     void stack_popups();
     void stop_everything();
     void leave();
+    // The shell's corner controls would sit on the chain's entry: they wait up by Skip meanwhile.
+    void raise_shell_controls();
+    void restore_shell_controls();
+    struct moved_control {
+        std::weak_ptr<engine::Node> node;
+        float x, y;
+    };
+    std::vector<moved_control> moved_controls_;
 };
 
 }  // namespace game::chain
