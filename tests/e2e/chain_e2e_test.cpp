@@ -186,7 +186,7 @@ TEST(ChainE2E, FromANewGameThroughTheFinalBonusToTheFinalScore) {
     const pt at{frog["x"].get<double>(), frog["y"].get<double>()};
     EXPECT_NEAR(at.x, 398.5, 0.01);
     EXPECT_NEAR(at.y, 210.45, 0.01);
-    for (const pt p : {pt{700, 300}, pt{100, 500}, pt{398.5, 20}}) {
+    for (const pt p : {pt{700, 300}, pt{100, 500}, pt{398.5, 120}}) {
         s.cmd("move " + std::to_string(p.x) + " " + std::to_string(p.y));
         const double want = std::atan2(p.y - at.y, p.x - at.x) * 180 / std::numbers::pi - 90;
         EXPECT_LT(angle_gap(s.node("_bonus4.frog")["rotation"].get<double>(), want), 0.05) << p.x << "," << p.y;

@@ -314,3 +314,67 @@ TEST_F(ChainScreenTest, AShotAtTheChainLandsInItAndThreeOfAColourBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the game is on, the shell's controls keep off the groove (44 units wide) and nothing the
+// root shows beneath the courtyard is drawn; both are as they were once the game is left.
+TEST_F(ChainScreenTest, ShellControlsKeepOffTheGrooveAndTheMapBeneathWaits) {
+    const char* controls[] = {"btn_twitter", "btn_facebook", "btn_mute_unmute", "btn_fullscreen"};
+    reach_name_popup();
+    std::map<std::string, engine::Vec2> corner;
+    for (const char* c : controls) corner[c] = {root->child(c)->x, root->child(c)->y};
+    send(game::ScreenEvent::UPDATE_KEYS, {{"keys", 0}});
+    send(game::ScreenEvent::SHOW_BONUS4);
+    g = dynamic_cast<chain_bonus*>(root->child("_bonus4"));
+    ASSERT_NE(g, nullptr);
+    std::vector<engine::Node*> beneath;
+    for (auto& c : root->children()) {
+        if (c.get() == g) break;
+        if (c->visible) beneath.push_back(c.get());
+    }
+    ASSERT_FALSE(beneath.empty());
+    run_ms(1200);
+    click("_bonus4.popup.btn_continue");
+    run_ms(3000);
+    ASSERT_EQ(g->model->state, chain_state::playing);
+
+    const auto& table = g->model->statics;
+    for (const char* c : controls) {
+        SCOPED_TRACE(c);
+        engine::Node* n = root->child(c);
+        ASSERT_TRUE(n->shown_in_tree());
+        const engine::Rect b = n->stage_bounds();
+        double nearest = 1e9;
+        for (uint32_t p = 0; p <= g->model->hole(); ++p) {
+            const auto& e = table.entry(p);
+            const double dx = std::max({double(b.x) - e.x, 0.0, e.x - double(b.right())});
+            const double dy = std::max({double(b.y) - e.y, 0.0, e.y - double(b.bottom())});
+            nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+        EXPECT_GT(nearest, 22) << "over the groove";
+        EXPECT_FALSE(b.intersects(g->btn_skip->stage_bounds())) << "under Skip";
+    }
+    for (auto& c : root->children()) {
+        if (c.get() == g) break;
+        EXPECT_FALSE(c->visible) << c->name << " is drawn under the courtyard";
+    }
+
+    click("_bonus4.btn_skip");
+    run_ms(3000);
+    ASSERT_EQ(root->screen(), "levels end");
+    for (const char* c : controls) {
+        EXPECT_EQ(root->child(c)->x, corner[c].x) << c;
+        EXPECT_EQ(root->child(c)->y, corner[c].y) << c;
+    }
+    // The map's pages and the HUD belong to the map and the scenes: the final score hides them itself.
+    size_t back = 0;
+    for (engine::Node* n : beneath) {
+        if (n->parent() != root.get() || n->name.rfind("page", 0) == 0 || n->name == "_gui_top") continue;
+        EXPECT_TRUE(n->visible) << n->name << " stayed hidden";
+        ++back;
+    }
+    EXPECT_GT(back, 0u);
+}
+
+}  // namespace

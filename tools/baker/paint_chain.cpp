@@ -21,6 +21,8 @@ double ease_out(double t) {
 
 // ------------------------------------------------------------------ the courtyard
 
+static void cut_groove(const Canvas& cv);
+
 // Worn sandstone flagstones in the last warm light, a violet dusk creeping in from the edges,
 // moss in the joints and torch glow in the corners.
 Art chain_backdrop(const Job& job) {
@@ -83,20 +85,20 @@ Art chain_backdrop(const Job& job) {
     for (auto [tx, ty] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}})
         soft_dot(cr, tx, ty, 130, rgb(0xffa040, 0.28));
     vignette(cv, 0.45, rgb(0x1e1030));
+    cut_groove(cv);
     return cv.finish(Origin::TopLeft);
 }
 
 // The groove cut in the flagstones along the game's own path table, from its start off stage to
 // the pit: a soft shadow, the worn lip, the light on the far edge, the dark cut and its floor,
-// and a faint inlay along the middle.
-Art chain_groove(const Job& job) {
+// and a faint inlay along the middle. Cut into the courtyard itself, so the two are one opaque
+// picture on the stage.
+static void cut_groove(const Canvas& cv) {
     using game::chain::staticVars;
-    const Recipe& s = job.recipe;
-    Canvas cv(s.w, s.h, 0);
     cairo_t* cr = cv.cr();
     const auto table = game::chain::sample_path(staticVars::default_map(), staticVars::STEP_LENGTH);
     const size_t end = std::min(staticVars::hole_of(table.size()), table.empty() ? 0 : table.size() - 1);
-    if (end == 0) return cv.finish(Origin::TopLeft);
+    if (end == 0) return;
     auto groove = [&](cairo_t* k, double dy) {
         cairo_new_path(k);
         cairo_move_to(k, table[0].x, table[0].y + dy);
@@ -119,7 +121,6 @@ Art chain_groove(const Job& job) {
     stroke(cr, 2.5, 31, rgb(0x6b4c33));
     stroke(cr, 3.5, 24, rgb(0x7d5b3e));
     stroke(cr, 0, 2, rgb(0xd8b06a, 0.45));
-    return cv.finish(Origin::TopLeft);
 }
 
 // The pit at the end of the groove: a dark shaft with a faint ember glow deep inside.
@@ -405,7 +406,6 @@ Art chain_end_burst(const Job& job) {
 
 void add_chain_painters(PainterTable& t) {
     t["chain_backdrop"] = chain_backdrop;
-    t["chain_groove"] = chain_groove;
     t["chain_hole"] = chain_hole;
     t["chain_hole_lip"] = chain_hole_lip;
     t["chain_idol"] = chain_idol;

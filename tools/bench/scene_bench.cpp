@@ -66,7 +66,8 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
     }
     std::sort(cost.rbegin(), cost.rend());
     json top = json::array();
-    for (size_t j = 0; j < cost.size() && j < 10; ++j) {
+    std::map<std::string, std::pair<double, int>> groups;  // what a draw shows: its cost and count
+    for (size_t j = 0; j < cost.size(); ++j) {
         const DrawCall& c = calls[cost[j].second];
         std::string name = c.texture ? "texture " + std::to_string(c.texture) : "solid fill";
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -80,13 +81,25 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
                                     std::to_string(std::lround(v * float(th)));
             if (auto n = names.find(key); n != names.end()) name = n->second;
         }
+        auto& g = groups[name];
+        g.first += cost[j].first;
+        ++g.second;
+        if (j >= 10) continue;
         top.push_back({{"draw", cost[j].second},
                        {"what", name},
                        {"stage_box", {std::lround(x0), std::lround(y0), std::lround(x1 - x0), std::lround(y1 - y0)}},
                        {"alpha", c.vertices.empty() ? 0 : c.vertices[0].color.a},
                        {"us", std::round(cost[j].first)}});
     }
-    return {{"sum_us", std::round(total)}, {"top", top}};
+    std::vector<std::pair<double, std::string>> by_cost;
+    for (auto& [what, g] : groups) by_cost.push_back({g.first, what});
+    std::sort(by_cost.rbegin(), by_cost.rend());
+    json by_picture = json::array();
+    for (size_t j = 0; j < by_cost.size() && j < 12; ++j)
+        by_picture.push_back({{"what", by_cost[j].second},
+                              {"draws", groups[by_cost[j].second].second},
+                              {"us", std::round(by_cost[j].first)}});
+    return {{"sum_us", std::round(total)}, {"top", top}, {"by_picture", by_picture}};
 }
 
 // A recorded frame as a hand-written SDL frame would see it.

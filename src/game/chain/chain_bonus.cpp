@@ -29,9 +29,10 @@ const std::vector<engine::PictureRef>& sequence_of(const std::string& name) {
     return v;
 }
 
-// Top right, above the groove; the shell's controls line up to its left while the game is on.
+// Top right, above the groove. The shell's controls wait in a row at the top over the idol,
+// where the groove leaves the courtyard's edge free, while the game is on.
 constexpr float SKIP_X = 812, SKIP_Y = 30;
-constexpr float CONTROLS_RIGHT = 730, CONTROLS_STEP = 48;
+constexpr float CONTROLS_CENTRE = 398.5f, CONTROLS_STEP = 48;
 
 }  // namespace
 
@@ -108,12 +109,9 @@ chain_popup::chain_popup(const std::string& popup_name, const std::string& panel
 
 chain_bonus::chain_bonus() {
     x = 2000;  // off stage until its opener brings it
+    // The courtyard with its groove, baked along the same path table the stones follow.
     bg = art::picture("chain_backdrop", "bg");
     add_child(bg);
-    // The groove is baked along the same path table the stones follow.
-    track = art::picture("chain_groove", "track");
-    track->ignore_pointer();
-    add_child(track);
     hole = art::picture("chain_hole", "hole");
     hole->ignore_pointer();
     add_child(hole);
@@ -197,6 +195,7 @@ void chain_bonus::init() {
 
 void chain_bonus::tick() {
     if (!model || left_) return;
+    cover_below();
     model->frame();
     drain();
     step_bursts();
@@ -495,15 +494,19 @@ void chain_bonus::on_click(engine::PointerEvent& e) {
 void chain_bonus::raise_shell_controls() {
     auto* r = find_root(this);
     if (!r || !moved_controls_.empty()) return;
-    // Right to left, as they stand in the corner; one parked off the stage stays parked.
-    float at = CONTROLS_RIGHT;
-    for (const char* control : {"btn_fullscreen", "btn_mute_unmute", "btn_facebook", "btn_twitter", "btn_link1"}) {
+    // In their corner's order; one parked off the stage stays parked.
+    std::vector<engine::Node*> row;
+    for (const char* control : {"btn_link1", "btn_twitter", "btn_facebook", "btn_mute_unmute", "btn_fullscreen"}) {
         engine::Node* n = r->root_node(control);
-        if (!n || n->x >= float(engine::STAGE_WIDTH)) continue;
+        if (n && n->x < float(engine::STAGE_WIDTH)) row.push_back(n);
+    }
+    if (row.empty()) return;
+    float at = CONTROLS_CENTRE - CONTROLS_STEP * float(row.size() - 1) / 2;
+    for (engine::Node* n : row) {
         moved_controls_.push_back({n->weak_from_this(), n->x, n->y});
         n->x = at;
         n->y = SKIP_Y;
-        at -= CONTROLS_STEP;
+        at += CONTROLS_STEP;
     }
 }
 
@@ -514,6 +517,32 @@ void chain_bonus::restore_shell_controls() {
             n->y = c.y;
         }
     moved_controls_.clear();
+}
+
+void chain_bonus::cover_below() {
+    engine::Node* p = parent();
+    if (!p) return;
+    const size_t me = p->child_index(this);
+    // One brought above the game since (the guide beside a popup) is shown again.
+    std::erase_if(covered_, [&](const std::weak_ptr<engine::Node>& w) {
+        auto n = w.lock();
+        if (n && n->parent() == p && p->child_index(n.get()) < me) return false;
+        if (n) n->visible = true;
+        return true;
+    });
+    if (!visible || alpha < 1 || x != 0 || y != 0 || !bg->visible) return;  // fading in: the map shows through
+    const auto& siblings = p->children();
+    for (size_t i = 0; i < me && i < siblings.size(); ++i)
+        if (siblings[i]->visible) {
+            siblings[i]->visible = false;
+            covered_.push_back(siblings[i]);
+        }
+}
+
+void chain_bonus::uncover_below() {
+    for (auto& w : covered_)
+        if (auto n = w.lock()) n->visible = true;
+    covered_.clear();
 }
 
 // ------------------------------------------------------------------ leaving
@@ -544,6 +573,7 @@ void chain_bonus::leave() {
     for (chain_popup* p : {popup_tryagain.get(), popup2.get(), popup.get()}) p->scale_x = p->scale_y = 0;
     y = PARKED_Y;
     restore_shell_controls();
+    uncover_below();
     if (auto* r = find_root(this)) {
         r->goto_screen("levels end");
         r->fade_from_black(1);

@@ -65,7 +65,7 @@ public:
     ~chain_bonus() override;
 
     std::unique_ptr<chain_shooter> model;
-    std::shared_ptr<engine::Bitmap> bg, track, hole;
+    std::shared_ptr<engine::Bitmap> bg, hole;
     std::shared_ptr<frog_view> frog_node;
     std::shared_ptr<engine::Node> mc_output;
     std::shared_ptr<label_button> btn_skip;
@@ -129,6 +129,11 @@ private:
         float x, y;
     };
     std::vector<moved_control> moved_controls_;
+    // The courtyard is opaque over the whole stage: what the root shows beneath it is not drawn
+    // while it is fully in, and comes back as it was when the game is left.
+    void cover_below();
+    void uncover_below();
+    std::vector<std::weak_ptr<engine::Node>> covered_;
 };
 
 }  // namespace game::chain
