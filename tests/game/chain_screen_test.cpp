@@ -378,3 +378,31 @@ TEST_F(ChainScreenTest, ShellControlsKeepOffTheGrooveAndTheMapBeneathWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log tells a game's turns: the roll-in done, the chain through to the pit, the path emptied.
+TEST_F(ChainScreenTest, TheLogTellsRollInLossAndWin) {
+    struct log_case {
+        const char* name;
+        std::function<void()> reach;
+        std::vector<std::string> lines, absent;
+    };
+    const log_case cases[] = {
+        {"loss", [this] { reach_try_again(); }, {"rolling started", "game over!"}, {"game pass!"}},
+        {"win", [this] { reach_success(); }, {"rolling started", "game pass!"}, {"game over!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testing::internal::CaptureStderr();
+        c.reach();
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (HasFatalFailure()) return;
+        for (const auto& l : c.lines) EXPECT_NE(log.find(l + "\n"), std::string::npos) << l;
+        for (const auto& l : c.absent) EXPECT_EQ(log.find(l), std::string::npos) << l;
+    }
+}
+
+}  // namespace

@@ -230,6 +230,12 @@ void chain_bonus::handle(const chain_event& e) {
         case k::path_built:
             place_hole();
             break;
+        case k::play_started:
+            log_line("rolling started");
+            break;
+        case k::game_over:
+            log_line("game over!");
+            break;
         case k::shot_fired:
             frog_node->fired();
             break;
@@ -255,6 +261,7 @@ void chain_bonus::handle(const chain_event& e) {
             open_popup(*popup_tryagain);
             break;
         case k::won:
+            log_line("game pass!");
             open_popup(*popup2);
             break;
         case k::completed:
