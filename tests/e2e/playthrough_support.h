@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -226,6 +227,16 @@ inline void take_reward(session& s, const round_plan& r, reward_books& books) {
         ADD_FAILURE() << "round " << r.round << ": the wheel shows no prize: " << prize.dump();
     s.wait(1000);
     s.click("_wheel.popup2.btn_continue", 2600);
+}
+
+// A share offer standing over the stage: its text (without the appended invitation) is kept in
+// `seen` and the offer is skipped, as a player who does not share would. False when none stands.
+inline bool skip_share_offer(session& s, std::vector<std::string>* seen = nullptr) {
+    if (!s.shown("_popup_fb_share")) return false;
+    s.wait(1100);  // fully open
+    if (seen) seen->push_back(s.node("_popup_fb_share.mess").value("text", ""));
+    s.click("_popup_fb_share.btn_skip", 1100);
+    return true;
 }
 
 }  // namespace e2e

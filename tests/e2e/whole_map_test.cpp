@@ -151,6 +151,7 @@ TEST(WholeMap, EveryWorldAndItsBonusFromANewGameToTheFinalBonus) {
     const auto back_on_map = [&] {
         s.wait(1000);  // the page slides in
         EXPECT_EQ(s.state()["screen"], "level select");
+        e2e::skip_share_offer(s);  // World 2 and World 3 are offered for sharing as they open
         if (std::string n = notice_in_view(s); !n.empty()) notices.push_back(n);
     };
     const std::string bonus_scene[3] = {"_bonus1_match3", "_bonus2", "_bonus3"};
