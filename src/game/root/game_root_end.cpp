@@ -28,7 +28,7 @@ constexpr value_panel_look VALUE_PANELS[] = {
     {"total_score_big", "end_panel_money", "Money", 207, PANELS_Y, 190},
     {"total_stars_big", "end_panel_stars", "Stars", 412, PANELS_Y, 190},
     {"rank_big", "end_panel_rank", "Your rank", CENTRE_X, RANK_Y, 470},
-    {"total_time_big", "end_panel_time", "Time", 647, PANELS_Y, 250},
+    {"total_time_big", "end_panel_time", "Your journey", 647, PANELS_Y, 250},
 };
 constexpr const char* STAR_EFFECTS[] = {"s1_a", "s2_a", "s3_a", "s4_a"};
 constexpr const char* PANEL_SOUNDS[] = {"_sound_star_appears", "_sound_star_appears_2", "_sound_star_appears_3",
@@ -201,11 +201,13 @@ void game_root::build_end() {
         const char* name;
         const char* picture;
         const char* title;
+        const char* tagline;
         float x;
     };
-    static constexpr card CARDS[] = {{"b11", "more_games_card_1", "Lantern Bay", 172},
-                                     {"b2", "more_games_card_2", "Clockwork Manor", CENTRE_X},
-                                     {"b3", "more_games_card_3", "Emberwood Trail", 702}};
+    static constexpr card CARDS[] = {
+        {"b11", "more_games_card_1", "Lantern Bay", "Secrets wash ashore with every tide.", 172},
+        {"b2", "more_games_card_2", "Clockwork Manor", "Every room keeps time, and a secret.", CENTRE_X},
+        {"b3", "more_games_card_3", "Emberwood Trail", "Follow the embers deep into the wood.", 702}};
     for (int i = 0; i < 3; ++i)
         add_frame_child(MORE_GAMES, MORE_GAMES, 3 + i, [i] {
             const card& c = CARDS[i];
@@ -219,6 +221,9 @@ void game_root::build_end() {
                 "label", c.title,
                 art::text_format(art::TITLE_FONT, 24, engine::Color::rgb(0xfff4d8), engine::TextAlign::Center, true),
                 210, 0, 60));
+            b->add_child(art::centred_text("tagline", c.tagline,
+                                           art::text_format(art::BODY_FONT, 14, engine::Color::rgb(art::PANEL_TEXT)),
+                                           190, 0, 100, true));
             b->add_child(art::centred_text(
                 "play", "Play now",
                 art::text_format(art::UI_FONT, 15, engine::Color::rgb(0x5a3b24), engine::TextAlign::Center), 120, 0,
