@@ -512,7 +512,7 @@ std::vector<scenario> with_chain(std::vector<scenario> scenarios) {
 // The end of the run: from the won final bonus to the final score, the share offer, the next-game
 // popup and the more-games screen, with a run's results worth showing.
 std::vector<scenario> with_end(std::vector<scenario> scenarios) {
-    scenarios.push_back({"end_final_score", [](session& s) {
+    scenarios.push_back({"end_share_popup", [](session& s) {
                              s.root.user_name = "Mira";
                              s.root.total_stars = 52;
                              s.root.money = 950;
@@ -526,15 +526,14 @@ std::vector<scenario> with_end(std::vector<scenario> scenarios) {
                                  s.skipped = "the final score did not come";
                                  return;
                              }
-                             s.wait(4400);  // every panel popped, the share offer not yet
-                         }});
-    scenarios.push_back({"end_share_popup", [](session& s) {
-                             s.wait(1400);
+                             s.wait(5800);  // the share offer fully open over the final score
                              if (!is_open(s.root.find("_popup_fb_share"))) s.skipped = "no share offer";
                          }});
-    scenarios.push_back({"end_next_game", [](session& s) {
+    scenarios.push_back({"end_final_score", [](session& s) {
                              if (!press_or_skip(s, "_popup_fb_share.btn_skip")) return;
-                             s.wait(1200);
+                             s.wait(1200);  // every panel popped, the offer answered
+                         }});
+    scenarios.push_back({"end_next_game", [](session& s) {
                              if (!press_or_skip(s, "_ppo.btn_continue")) return;
                              s.wait(2600);
                              if (!is_open(s.root.find("_next_game"))) s.skipped = "the next-game popup did not open";
