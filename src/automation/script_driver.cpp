@@ -343,6 +343,13 @@ json ScriptDriver::execute(const std::string& raw, bool& quit) {
         s["ok"] = true;
         return s;
     }
+    if (cmd == "urls") {
+        if (args != 0) return fail("urls takes no argument: " + quote(line));
+        json list = json::array();
+        if (rt_.platform())
+            for (const auto& u : rt_.platform()->opened_urls()) list.push_back(u);
+        return json{{"ok", true}, {"urls", list}};
+    }
     if (cmd == "node" || cmd == "children") {
         if (args > 1) return fail(cmd + " takes one dotted path: " + quote(line));
         std::string path = args == 1 ? words[1] : "";

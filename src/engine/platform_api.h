@@ -103,6 +103,11 @@ public:
     virtual void set_fullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual bool open_url(const std::string& url) = 0;  // never through a shell
+    // Headless, no browser opens: the addresses asked for, in order. Empty for a real window.
+    virtual const std::vector<std::string>& opened_urls() const {
+        static const std::vector<std::string> none;
+        return none;
+    }
     virtual void start_text_input() = 0;
     virtual void stop_text_input() = 0;
     // The name the platform's KeyDown events give the key called `name` (any case it accepts),

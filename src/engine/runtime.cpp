@@ -130,9 +130,13 @@ void Runtime::render() {
 
 Image Runtime::read_frame() { return platform_ ? platform_->renderer().read_frame() : Image{}; }
 
-void Runtime::open_url(const std::string& url) {
+bool Runtime::open_url(const std::string& url) {
     log("open url: " + url);
-    if (platform_ && !platform_->open_url(url)) log("open url failed: " + url);
+    if (platform_ && !platform_->open_url(url)) {
+        log("open url failed: " + url);
+        return false;
+    }
+    return true;
 }
 
 void Runtime::set_fullscreen(bool on) {

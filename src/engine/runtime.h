@@ -44,7 +44,7 @@ public:
     Image read_frame();  // what render() drew, 874 x 576
 
     // Opening a web address; the game's state never depends on the answer.
-    void open_url(const std::string& url);
+    bool open_url(const std::string& url);  // false when the platform refuses
     void set_fullscreen(bool on);
     bool fullscreen() const;
 

@@ -138,6 +138,7 @@ TEST(Driver, RefusedLinesSayWhyAndTheScriptGoesOn) {
     const std::vector<Case> cases = {
         {"quit now", "quit takes no argument"},
         {"state x", "state takes no argument"},
+        {"urls all", "urls takes no argument"},
         {"node a b", "node takes one dotted path"},
         {"shot", "shot takes a file name"},
         {"key", "key takes a key name"},

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -231,6 +232,17 @@ inline void take_reward(session& s, const round_plan& r, reward_books& books) {
     s.click("_wheel.popup2.btn_continue", 2600);
 }
 
+// A share offer standing over the stage: its text (without the appended invitation) is kept in
+// `seen` and the offer is skipped, as a player who does not share would. False when none stands.
+inline bool skip_share_offer(session& s, std::vector<std::string>* seen = nullptr) {
+    if (!s.shown("_popup_fb_share")) return false;
+    s.wait(1100);  // fully open
+    if (seen) seen->push_back(s.node("_popup_fb_share.mess").value("text", ""));
+    s.click("_popup_fb_share.btn_skip", 1100);
+    return true;
+}
+
+// The three world bonus games played to their end, as the whole-map run plays them.
 inline bool same_place(const json& a, const json& b) {
     return std::fabs(a["x"].get<double>() - b["x"].get<double>()) < 0.01 &&
            std::fabs(a["y"].get<double>() - b["y"].get<double>()) < 0.01;
@@ -346,6 +358,7 @@ inline void play_to_final_bonus(session& s) {
         if (w == 3) play_maze(s);
         if (::testing::Test::HasFatalFailure()) return;
         s.wait(2000);
+        skip_share_offer(s);  // World 2 and World 3 are offered for sharing as they open
     }
     ASSERT_EQ(s.state()["keys"], 3);
 }

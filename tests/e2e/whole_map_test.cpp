@@ -62,6 +62,7 @@ TEST(WholeMap, EveryWorldAndItsBonusFromANewGameToTheFinalBonus) {
     const auto back_on_map = [&] {
         s.wait(1000);  // the page slides in
         EXPECT_EQ(s.state()["screen"], "level select");
+        e2e::skip_share_offer(s);  // World 2 and World 3 are offered for sharing as they open
         if (std::string n = notice_in_view(s); !n.empty()) notices.push_back(n);
     };
     const std::string bonus_scene[3] = {"_bonus1_match3", "_bonus2", "_bonus3"};
@@ -86,9 +87,9 @@ TEST(WholeMap, EveryWorldAndItsBonusFromANewGameToTheFinalBonus) {
         ASSERT_EQ(s.node(page)["x"], 0);
         ASSERT_TRUE(s.click(page + ".btn_bonus_world" + std::to_string(w), 3000));
         ASSERT_TRUE(s.shown(bonus_scene[w - 1] + ".popup.btn_continue")) << "the bonus game did not open";
-        if (w == 1) play_jigsaw(s);
-        if (w == 2) play_memory(s);
-        if (w == 3) play_maze(s);
+        if (w == 1) e2e::play_jigsaw(s);
+        if (w == 2) e2e::play_memory(s);
+        if (w == 3) e2e::play_maze(s);
         if (HasFatalFailure()) return;
         back_on_map();
         const json st = s.state();

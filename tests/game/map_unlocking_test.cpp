@@ -169,6 +169,10 @@ TEST_F(MapTest, FinalBonusPopupOpensOnEveryPassOnceAllBonusesAreWon) {
         run_ms(800);
         EXPECT_NEAR(popup.scale_x, 1, 0.02);
         EXPECT_EQ(page_on_stage(), "page_world");
+        if (pass == 1) {  // this pass also offers to share World 2 and World 3, over the popup
+            click("_popup_fb_share.btn_skip");
+            run_ms(1100);
+        }
         click("popup_final_bonus.btn_continue");
         run_ms(1100);
         EXPECT_FLOAT_EQ(popup.scale_x, 0);

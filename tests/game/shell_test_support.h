@@ -25,6 +25,7 @@ struct recording_platform : engine::Platform {
     std::vector<engine::Image> cursor_images;
     bool has_cursor_images = true;
     bool full = false;
+    bool refuse_urls = false;  // as a platform with no browser to hand the address to
 
     engine::Renderer& renderer() override { return inner->renderer(); }
     engine::TextRenderer& text() override { return inner->text(); }
@@ -45,6 +46,7 @@ struct recording_platform : engine::Platform {
     void set_fullscreen(bool on) override { full = on; }
     bool fullscreen() const override { return full; }
     bool open_url(const std::string& url) override {
+        if (refuse_urls) return false;
         urls.push_back(url);
         return true;
     }

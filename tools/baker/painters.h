@@ -39,6 +39,7 @@ void add_bonus_jigsaw_painters(PainterTable& t);
 void add_chain_painters(PainterTable& t);
 void add_bonus_maze_painters(PainterTable& t);
 void add_bonus_memory_painters(PainterTable& t);
+void add_end_painters(PainterTable& t);
 
 inline PainterTable all_painters() {
     PainterTable t;
@@ -55,6 +56,7 @@ inline PainterTable all_painters() {
     add_chain_painters(t);
     add_bonus_maze_painters(t);
     add_bonus_memory_painters(t);
+    add_end_painters(t);
     return t;
 }
 

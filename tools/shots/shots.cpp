@@ -103,6 +103,15 @@ struct session {
     void revisit(double settle_ms = 1200) {
         root.check_levels();
         wait(settle_ms);
+        skip_share_offer();
+    }
+    // A share offer stands over the stage until it is answered; the pictures go on without it.
+    void skip_share_offer() {
+        engine::Node* offer = root.find("_popup_fb_share");
+        if (!offer || offer->x > 1000) return;
+        wait(1100);  // fully open
+        if (auto p = reach(root.find("_popup_fb_share.btn_skip"))) press_at(*p);
+        wait(1100);
     }
 
     // --- the rounds ---
@@ -500,6 +509,48 @@ std::vector<scenario> with_chain(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
+// The end of the run: from the won final bonus to the final score, the share offer, the next-game
+// popup and the more-games screen, with a run's results worth showing.
+std::vector<scenario> with_end(std::vector<scenario> scenarios) {
+    scenarios.push_back({"end_share_popup", [](session& s) {
+                             s.root.user_name = "Mira";
+                             s.root.total_stars = 52;
+                             s.root.money = 950;
+                             // The earlier pictures left the world games standing open; a run closes them.
+                             for (const char* g : {"_bonus1_match3", "_bonus2", "_bonus3", "_wheel", "_surprise"})
+                                 if (auto* n = s.root.child(g)) n->visible = false;
+                             s.root.stop_total_timer();  // so the picture shows these very figures
+                             s.root.total_time = 4000;
+                             if (!press_or_skip(s, "_bonus4.popup2.btn_continue")) return;
+                             if (!s.wait_until([&s] { return s.root.screen() == "levels end"; }, 4000)) {
+                                 s.skipped = "the final score did not come";
+                                 return;
+                             }
+                             s.wait(5800);  // the share offer fully open over the final score
+                             if (!is_open(s.root.find("_popup_fb_share"))) s.skipped = "no share offer";
+                         }});
+    scenarios.push_back({"end_final_score", [](session& s) {
+                             if (!press_or_skip(s, "_popup_fb_share.btn_skip")) return;
+                             s.wait(1200);  // every panel popped, the offer answered
+                         }});
+    scenarios.push_back({"end_next_game", [](session& s) {
+                             if (!press_or_skip(s, "_ppo.btn_continue")) return;
+                             s.wait(2600);
+                             if (!is_open(s.root.find("_next_game"))) s.skipped = "the next-game popup did not open";
+                         }});
+    scenarios.push_back({"end_more_games", [](session& s) {
+                             if (!press_or_skip(s, "_next_game.btn_no")) return;
+                             if (!s.wait_until([&s] { return s.root.screen() == "more games"; }, 4000)) {
+                                 s.skipped = "the more-games screen did not come";
+                                 return;
+                             }
+                             s.wait(1200);
+                             s.point_at({437, 300});
+                             s.wait(600);
+                         }});
+    return scenarios;
+}
+
 // The world-3 maze, opened as its map button would: the intro popup, the map half turned with one
 // tile mid-turn, and the end popup once every tile is right.
 std::vector<scenario> with_bonus_maze(std::vector<scenario> scenarios) {
@@ -641,7 +692,7 @@ std::vector<scenario> with_bonus_jigsaw(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
-const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_memory(with_bonus_jigsaw(with_rewards(with_rounds({
+const std::vector<scenario> SCENARIOS = with_end(with_chain(with_bonus_maze(with_bonus_memory(with_bonus_jigsaw(with_rewards(with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -693,7 +744,7 @@ const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_me
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-}))))));
+})))))));
 
 bool save(session& s, const std::string& path) {
     s.rt.render();

@@ -14,6 +14,7 @@
 #include "game/ui/mood_popup.h"
 #include "game/ui/notification_strip.h"
 #include "game/ui/popup_name_entry.h"
+#include "game/ui/share_popup.h"
 
 namespace game {
 
@@ -86,14 +87,15 @@ game_root::game_root(SettingOverrides overrides) : engine::Clip(MORE_GAMES), ove
     build_play();
     build_rewards();
     build_games();
+    build_end();
 
     add_frame_script(LOADER, [this] { enter_loader(); });
     add_frame_script(INTRO, [this] { enter_intro(); });
     add_frame_script(SPLASH, [this] { enter_splash(); });
     add_frame_script(LEVEL_SELECT, [this] { enter_level_select(); });
     for (int f = LEVEL1; f <= LEVEL6; ++f) add_frame_script(f, [this, f] { enter_scene(f); });
-    add_frame_script(LEVELS_END, [this] { enter_end_screen(); });
-    add_frame_script(MORE_GAMES, [this] { enter_end_screen(); });
+    add_frame_script(LEVELS_END, [this] { enter_levels_end(); });
+    add_frame_script(MORE_GAMES, [this] { enter_more_games(); });
 }
 
 game_root::~game_root() {
@@ -145,6 +147,9 @@ void game_root::build_children() {
 
     popup_show_notifications = engine::make<notification_strip>();
     add_child(popup_show_notifications);
+
+    _popup_fb_share = engine::make<share_popup>();
+    add_child(_popup_fb_share);
 
     // The controls sit together in the bottom-right corner, below every popup's buttons.
     constexpr float ROW_Y = art::STAGE_H - 28;
@@ -231,9 +236,7 @@ void game_root::build_screens() {
     // Each entry of a scene's screen makes the scene afresh, so every round starts clean.
     for (int i = 0; i < 6; ++i)
         add_frame_child(LEVEL1 + i, LEVEL1 + i, 2, [i] { return hidden_object_scene::create(SCENE_LABELS[i]); });
-
-    add_frame_child(LEVELS_END, LEVELS_END, 1, [] { return backdrop("bg_final"); });
-    add_frame_child(MORE_GAMES, MORE_GAMES, 1, [] { return backdrop("bg_more_games"); });
+    // The end screens' nodes: build_end (game_root_end.cpp).
 }
 
 void game_root::start() {
@@ -333,9 +336,7 @@ void game_root::enter_splash() {
     set_up_shell_controls();
     set_title_state(engine::rt().clock);
     apply_settings(*this, overrides_);  // the title's own settings may be overridden too
-    engine::rt().clock.delay(500, guarded([](game_root& r) {
-                                 if (!r.child("share_popup")) log_line("no target for the share popup's init");
-                             }));
+    engine::rt().clock.delay(500, guarded([](game_root& r) { r._popup_fb_share->init(); }));
     subscribe_timer_handlers();
     stop();
     fade_from_black(2);
@@ -385,11 +386,6 @@ void game_root::enter_scene(int frame) {
             log_line(label + ": round " + std::to_string(r.level_to_play) + " plays \"" + module + "\"");
             if (auto* scene = r.child_as<hidden_object_scene>(label)) scene->set_module(module);
         }));
-}
-
-void game_root::enter_end_screen() {
-    stop();
-    fade_from_black(1);
 }
 
 }  // namespace game

@@ -163,6 +163,15 @@ public:
     void on_more_games(engine::PointerEvent& e);
     void hide_logo();
 
+    // --- the end of the game (game_root_end.cpp) ---
+    std::shared_ptr<class share_popup> _popup_fb_share;
+    void after_score(engine::PointerEvent& e);
+    void on_yes(engine::PointerEvent& e);
+    void on_no(engine::PointerEvent& e);
+    void on_more_game_1(engine::PointerEvent& e);
+    void on_more_game_2(engine::PointerEvent& e);
+    void on_more_game_3(engine::PointerEvent& e);
+
     // --- the roll-over effect and handler helpers for every part's buttons ---
     void on_link_roll_over(engine::PointerEvent& e);
     void on_link_roll_out(engine::PointerEvent& e);
@@ -204,7 +213,9 @@ private:
     void enter_splash();
     void enter_level_select();
     void enter_scene(int frame);
-    void enter_end_screen();
+    void build_end();
+    void enter_levels_end();
+    void enter_more_games();
 
     void open_name_popup();
     void show_intro_popup();

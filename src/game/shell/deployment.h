@@ -13,5 +13,10 @@ inline constexpr const char further_game_2[] = "https://velmora.example/games/2"
 inline constexpr const char further_game_3[] = "https://velmora.example/games/3";
 inline constexpr const char game_page[] = "https://velmora.example/velmora";
 inline constexpr const char game_image[] = "https://velmora.example/velmora/share.png";
+// The share dialog: the id the game is registered under, the dialog's site (the path
+// "/dialog/feed" follows it) and where the site returns the player after posting.
+inline constexpr const char share_app_id[] = "100000000000000";
+inline constexpr const char share_dialog_site[] = "https://www.facebook.com";
+inline constexpr const char share_redirect[] = "https://www.facebook.com/";
 
 }  // namespace game::deployment

@@ -91,6 +91,7 @@ public:
     void set_fullscreen(bool on) override { fullscreen_ = on; }
     bool fullscreen() const override { return fullscreen_; }
     bool open_url(const std::string& url) override;
+    const std::vector<std::string>& opened_urls() const override { return urls; }
     void start_text_input() override { text_input = true; }
     void stop_text_input() override { text_input = false; }
 

@@ -342,6 +342,7 @@ bool SdlPlatform::open_url(const std::string& url) {
     }
     if (headless_) {
         log_line("open_url (headless, not opened): " + url);
+        opened_urls_.push_back(url);
         return true;
     }
     // SDL starts the desktop's opener directly with the address as one argument, no shell.

@@ -35,6 +35,7 @@ public:
     void set_fullscreen(bool on) override;
     bool fullscreen() const override;
     bool open_url(const std::string& url) override;
+    const std::vector<std::string>& opened_urls() const override { return opened_urls_; }
     void start_text_input() override;
     std::string canonical_key(const std::string& name) override;
     void stop_text_input() override;
@@ -51,6 +52,7 @@ private:
     void apply_cursor();
 
     bool headless_;
+    std::vector<std::string> opened_urls_;
     bool sdl_started_ = false, ttf_started_ = false, img_started_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
