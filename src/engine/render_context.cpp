@@ -72,7 +72,8 @@ void RenderContext::draw_picture(const Picture& pic, Rect d) const {
     }
     if (!can_show(v, 4, view)) return;
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    renderer.draw_triangles(pic.texture, v, 4, idx, 6, blend);
+    const bool opaque = blend == BlendMode::Normal && pic.opaque && c.a == 255;
+    renderer.draw_triangles(pic.texture, v, 4, idx, 6, opaque ? BlendMode::Opaque : blend);
 }
 
 void RenderContext::draw_picture_colored(const PictureRef& pic, Vec2 offset) const {
@@ -105,7 +106,9 @@ void RenderContext::draw_triangles(TextureId tex, const Vertex* v, int n, const 
         q.color = tex == 0 ? full(q.color, color) : multiply(q.color, color);
     }
     if (!can_show(out.data(), n, view)) return;
-    renderer.draw_triangles(tex, out.data(), n, idx, ni, blend);
+    const bool opaque = blend == BlendMode::Normal && tex == 0 &&
+                        std::all_of(out.begin(), out.end(), [](const Vertex& q) { return q.color.a == 255; });
+    renderer.draw_triangles(tex, out.data(), n, idx, ni, opaque ? BlendMode::Opaque : blend);
 }
 
 }  // namespace engine
