@@ -60,6 +60,20 @@ void RenderContext::draw_picture(const Picture& pic, Rect d) const {
         u1 = float(pic.px + pic.pw) / float(pic.tex_w);
         v1 = float(pic.py + pic.ph) / float(pic.tex_h);
     }
+    draw_quad(pic, d, u0, v0, u1, v1);
+}
+
+void RenderContext::draw_picture_part(const Picture& pic, Rect part) const {
+    const Rect whole = pic.local_rect();
+    const float l = std::max(part.x, whole.x), t = std::max(part.y, whole.y);
+    const float r = std::min(part.right(), whole.right()), b = std::min(part.bottom(), whole.bottom());
+    if (pic.texture == 0 || r <= l || b <= t || pic.tex_w <= 0 || pic.tex_h <= 0) return;
+    auto u = [&](float x) { return (float(pic.px) + (x - whole.x) * pic.scale) / float(pic.tex_w); };
+    auto v = [&](float y) { return (float(pic.py) + (y - whole.y) * pic.scale) / float(pic.tex_h); };
+    draw_quad(pic, {l, t, r - l, b - t}, u(l), v(t), u(r), v(b));
+}
+
+void RenderContext::draw_quad(const Picture& pic, Rect d, float u0, float v0, float u1, float v1) const {
     Color c = multiply(Color{}, color);
     Vertex v[4] = {{d.x, d.y, c, u0, v0},
                    {d.right(), d.y, c, u1, v0},

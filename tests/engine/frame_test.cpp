@@ -246,3 +246,32 @@ TEST(EngineFrame, AShotInBetweenLeavesTheNextPresentToDecide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineFrame, ABitmapShowingPartsDrawsThoseAndStillTakesHitsWhole) {
+    Staged f;
+    f.solid->x = 300;
+    f.solid->shown_parts = {{5, 2, 5, 4}, {15, 0, 10, 10}};  // the second reaches past the picture
+    f.rt.render();
+    std::vector<const enginetest::FakeRenderer::Draw*> mine;
+    for (auto& d : f.platform.gfx.draws)
+        if (d.texture == f.solid->picture->texture) mine.push_back(&d);
+    ASSERT_EQ(mine.size(), 2u);
+    struct Want {
+        float x0, y0, x1, u0, v0, u1;
+    };
+    const Want want[2] = {{305, 2, 310, 5 / 20.f, 2 / 10.f, 10 / 20.f}, {315, 0, 320, 15 / 20.f, 0, 1}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& v = mine[size_t(i)]->vertices;
+        EXPECT_FLOAT_EQ(v[0].x, want[i].x0) << i;
+        EXPECT_FLOAT_EQ(v[0].y, want[i].y0) << i;
+        EXPECT_FLOAT_EQ(v[2].x, want[i].x1) << i;
+        EXPECT_NEAR(v[0].u, want[i].u0, 1e-6) << i;
+        EXPECT_NEAR(v[0].v, want[i].v0, 1e-6) << i;
+        EXPECT_NEAR(v[2].u, want[i].u1, 1e-6) << i;
+    }
+    EXPECT_EQ(f.rt.stage.hit({301, 9}), f.solid.get()) << "outside the parts, still the picture's";
+}
+
+}  // namespace

@@ -31,15 +31,15 @@ public:
     void park() { place_at({PARKED_X, y}); }
 
     // While the light is on, `scene` (a sibling, upright and unscaled) is drawn only inside the
-    // hole: the dark covers the rest of it anyway.
-    void light_only(const std::shared_ptr<engine::Node>& scene) { lit_ = scene; }
+    // hole and below the picture: the dark covers the rest of it anyway.
+    void light_only(const std::shared_ptr<engine::Bitmap>& scene) { lit_ = scene; }
 
     void enter_frame() override;
     const char* class_name() const override { return "mc_flashlight_cursor"; }
 
 private:
     engine::Vec2 laid_out_at_{-1e9f, -1e9f};
-    std::weak_ptr<engine::Node> lit_;
+    std::weak_ptr<engine::Bitmap> lit_;
     void clip_lit(bool dark_shown);
     void lay_out();
     void fill_around(const engine::Rect& area);
