@@ -1,7 +1,9 @@
 // Argument parsing and the loop; nothing else.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -58,12 +60,11 @@ public:
             owed_ms_ -= frame_ms_;
         }
         if (rt_.paused()) owed_ms_ = 0;
-        if (ran) {
-            rt_.render();
-            pf->renderer().end_frame();
-        }
+        // A frame that would look as the one on screen is neither drawn nor presented.
+        if (ran) rt_.present();
         if (game::wants_quit(root_)) quit = true;
-        if (owed_ms_ < frame_ms_) pf->sleep_ms(rt_.paused() ? 10 : 1);
+        // Asleep until the next logical frame is due, or input comes sooner.
+        if (owed_ms_ < frame_ms_) pf->wait_input(rt_.paused() ? 10 : std::max(1, int(std::ceil(frame_ms_ - owed_ms_))));
         return ran;
     }
 

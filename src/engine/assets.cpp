@@ -128,6 +128,7 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
             pic->scale = info.scale;
             pic->origin_x = info.ox;
             pic->origin_y = info.oy;
+            pic->opaque = p.value("opaque", false);
             info.pic = pic;
             pictures_[name] = info;
         }
@@ -323,6 +324,8 @@ PictureRef Assets::make_picture(const std::string& name, Image img, float scale,
     pic->origin_x = ox;
     pic->origin_y = oy;
     pic->mask = mask_of(img);
+    pic->opaque = !img.empty() &&
+                  std::all_of(pic->mask->alpha.begin(), pic->mask->alpha.end(), [](uint8_t a) { return a == 255; });
     made_.push_back({pic, std::move(img), false, nullptr, {}});
     return pic;
 }

@@ -19,6 +19,9 @@ public:
     PictureRef picture;
     uint8_t hit_alpha = 8;
     float hit_pad = 0;
+    // When not empty, only these rectangles of the picture (local units) are drawn; hits and
+    // bounds still take the whole picture.
+    std::vector<Rect> shown_parts;
     Rect content_bounds() const override;
     bool hit_content(Vec2 local) const override;
     void draw_content(RenderContext& ctx) const override;

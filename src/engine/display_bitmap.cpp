@@ -23,6 +23,13 @@ bool Bitmap::hit_content(Vec2 local) const {
     return false;
 }
 
-void Bitmap::draw_content(RenderContext& ctx) const { ctx.draw_picture_colored(picture); }
+void Bitmap::draw_content(RenderContext& ctx) const {
+    // Tints draw a baked copy whole; parts are for plain colour.
+    if (shown_parts.empty() || !picture || !ctx.color_is_plain()) {
+        ctx.draw_picture_colored(picture);
+        return;
+    }
+    for (const Rect& part : shown_parts) ctx.draw_picture_part(*picture, part);
+}
 
 }  // namespace engine

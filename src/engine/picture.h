@@ -28,6 +28,7 @@ struct Picture {
     float scale = 2;                        // pixels per stage unit (art is drawn at twice the stage size)
     float origin_x = 0, origin_y = 0;       // registration point, stage units from the region's top-left
     std::shared_ptr<const AlphaMask> mask;  // the region's alpha
+    bool opaque = false;                    // every pixel of the region has full alpha (known at bake time)
 
     float width() const { return float(pw) / scale; }
     float height() const { return float(ph) / scale; }

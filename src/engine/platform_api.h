@@ -21,7 +21,9 @@ struct Vertex {
     float u = 0, v = 0;  // 0..1 across the texture
 };
 
-enum class BlendMode { Normal, Additive };
+// Opaque: the source replaces what is under it, no blending. The runtime asks for it only for
+// draws it knows to be opaque throughout, where it looks as Normal would, for less work.
+enum class BlendMode { Normal, Additive, Opaque };
 
 class Renderer {
 public:
@@ -38,6 +40,9 @@ public:
     // The frame drawn so far, STAGE_WIDTH x STAGE_HEIGHT, read before it is presented.
     virtual Image read_frame() = 0;
     virtual void end_frame() = 0;
+    // Moves whenever frames drawn alike could now look different: a texture made or changed
+    // (ids freed are not given again), the output resized or uncovered. An unchanged frame is presented again only then.
+    virtual uint64_t changes() const { return 0; }
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -117,6 +122,8 @@ public:
     // Wall time, for pacing the windowed loop only; game logic never reads it.
     virtual uint64_t wall_ms() = 0;
     virtual void sleep_ms(int ms) = 0;
+    // Waits until input arrives or `ms` have passed, whichever is first.
+    virtual void wait_input(int ms) { sleep_ms(ms); }
 };
 
 }  // namespace engine

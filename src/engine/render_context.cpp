@@ -60,6 +60,20 @@ void RenderContext::draw_picture(const Picture& pic, Rect d) const {
         u1 = float(pic.px + pic.pw) / float(pic.tex_w);
         v1 = float(pic.py + pic.ph) / float(pic.tex_h);
     }
+    draw_quad(pic, d, u0, v0, u1, v1);
+}
+
+void RenderContext::draw_picture_part(const Picture& pic, Rect part) const {
+    const Rect whole = pic.local_rect();
+    const float l = std::max(part.x, whole.x), t = std::max(part.y, whole.y);
+    const float r = std::min(part.right(), whole.right()), b = std::min(part.bottom(), whole.bottom());
+    if (pic.texture == 0 || r <= l || b <= t || pic.tex_w <= 0 || pic.tex_h <= 0) return;
+    auto u = [&](float x) { return (float(pic.px) + (x - whole.x) * pic.scale) / float(pic.tex_w); };
+    auto v = [&](float y) { return (float(pic.py) + (y - whole.y) * pic.scale) / float(pic.tex_h); };
+    draw_quad(pic, {l, t, r - l, b - t}, u(l), v(t), u(r), v(b));
+}
+
+void RenderContext::draw_quad(const Picture& pic, Rect d, float u0, float v0, float u1, float v1) const {
     Color c = multiply(Color{}, color);
     Vertex v[4] = {{d.x, d.y, c, u0, v0},
                    {d.right(), d.y, c, u1, v0},
@@ -72,7 +86,8 @@ void RenderContext::draw_picture(const Picture& pic, Rect d) const {
     }
     if (!can_show(v, 4, view)) return;
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    renderer.draw_triangles(pic.texture, v, 4, idx, 6, blend);
+    const bool opaque = blend == BlendMode::Normal && pic.opaque && c.a == 255;
+    renderer.draw_triangles(pic.texture, v, 4, idx, 6, opaque ? BlendMode::Opaque : blend);
 }
 
 void RenderContext::draw_picture_colored(const PictureRef& pic, Vec2 offset) const {
@@ -105,7 +120,9 @@ void RenderContext::draw_triangles(TextureId tex, const Vertex* v, int n, const 
         q.color = tex == 0 ? full(q.color, color) : multiply(q.color, color);
     }
     if (!can_show(out.data(), n, view)) return;
-    renderer.draw_triangles(tex, out.data(), n, idx, ni, blend);
+    const bool opaque = blend == BlendMode::Normal && tex == 0 &&
+                        std::all_of(out.begin(), out.end(), [](const Vertex& q) { return q.color.a == 255; });
+    renderer.draw_triangles(tex, out.data(), n, idx, ni, opaque ? BlendMode::Opaque : blend);
 }
 
 }  // namespace engine

@@ -25,12 +25,19 @@ public:
     void draw_picture(const Picture& pic) const;
     // Draws a picture stretched into a local rectangle.
     void draw_picture(const Picture& pic, Rect local_dest) const;
+    // Draws the part of a picture inside a local rectangle, where it lies when drawn whole.
+    void draw_picture_part(const Picture& pic, Rect local_part) const;
+    // No colour offsets: multiplying per vertex is the whole colour transform.
+    bool color_is_plain() const { return color.ro == 0 && color.go == 0 && color.bo == 0 && color.ao == 0; }
     // Draws a picture with the whole colour transform: colour offsets (tints) cannot be done per
     // vertex, so those draw a copy with the offsets baked in (made once by the assets).
     void draw_picture_colored(const PictureRef& pic, Vec2 offset = {}) const;
     // Draws local-space triangles; colours are multiplied by the context's colour (a solid fill,
     // texture 0, also takes the colour offsets).
     void draw_triangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni) const;
+
+private:
+    void draw_quad(const Picture& pic, Rect d, float u0, float v0, float u1, float v1) const;
 };
 
 }  // namespace engine

@@ -116,16 +116,42 @@ void Runtime::set_paused(bool paused) {
         sounds.resume_all();
 }
 
-void Runtime::render() {
-    if (!platform_) return;
+void Runtime::record() {
     assets.collect();
-    Renderer& r = platform_->renderer();
-    r.begin_frame(Color::rgb(0x101014));
-    r.set_clip(nullptr);
-    RenderContext ctx(r, &assets);
+    list_.pass_textures_to(&platform_->renderer());
+    list_.begin_frame(Color::rgb(0x101014));
+    RenderContext ctx(list_, &assets);
     ctx.view = {0, 0, float(STAGE_WIDTH), float(STAGE_HEIGHT)};
     draw_node(ctx, stage.root(), Affine{}, ColorTransform{}, BlendMode::Normal, nullptr);
+    list_.drop_hidden();
+}
+
+void Runtime::render() {
+    if (!platform_) return;
+    record();
+    Renderer& r = platform_->renderer();
+    r.begin_frame(list_.clear_color);
     r.set_clip(nullptr);
+    list_.replay(r);
+    r.set_clip(nullptr);
+}
+
+bool Runtime::present() {
+    if (!platform_) return false;
+    record();
+    Renderer& r = platform_->renderer();
+    // Read after the walk: drawing may make textures (tinted copies, text).
+    const uint64_t changes = r.changes();
+    if (presented_valid_ && changes == presented_changes_ && list_ == presented_) return false;
+    r.begin_frame(list_.clear_color);
+    r.set_clip(nullptr);
+    list_.replay(r);
+    r.set_clip(nullptr);
+    r.end_frame();
+    std::swap(presented_, list_);
+    presented_valid_ = true;
+    presented_changes_ = r.changes();  // begin_frame takes in a new size
+    return true;
 }
 
 Image Runtime::read_frame() { return platform_ ? platform_->renderer().read_frame() : Image{}; }

@@ -8,6 +8,7 @@
 
 #include "engine/assets.h"
 #include "engine/clock.h"
+#include "engine/draw_list.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/stage.h"
@@ -41,6 +42,9 @@ public:
     std::function<void(const InputEvent& event, Node* taker)> on_input;
     // Draw the stage with the platform's renderer (no present).
     void render();
+    // Draws and presents the stage, unless it would look just as the frame presented last; true
+    // when it did. The windowed loop's way: an idle screen costs no drawing.
+    bool present();
     Image read_frame();  // what render() drew, 874 x 576
 
     // Opening a web address; the game's state never depends on the answer.
@@ -70,6 +74,10 @@ private:
     bool fullscreen_ = false;
     bool paused_ = false;
     void set_paused(bool paused);
+    DrawList list_, presented_;
+    bool presented_valid_ = false;
+    uint64_t presented_changes_ = 0;
+    void record();
 };
 
 inline Runtime& rt() { return Runtime::get(); }

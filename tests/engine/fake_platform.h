@@ -13,33 +13,40 @@ struct FakeRenderer : engine::Renderer {
         engine::TextureId texture;
         std::vector<engine::Vertex> vertices;
         int indices;
+        engine::BlendMode blend;
     };
     engine::TextureId next = 1;
     std::map<engine::TextureId, engine::Image> textures;
     std::vector<Draw> draws;
     std::vector<std::vector<engine::Rect>> clips;  // empty vector: clip removed
-    int frames = 0;
+    int frames = 0, presents = 0;
+    uint64_t changed = 0;  // textures made or changed, as the SDL renderer counts them
 
     engine::TextureId create_texture(const engine::Image& image) override {
+        ++changed;
         textures[next] = image;
         return next++;
     }
-    void update_texture(engine::TextureId id, const engine::Image& image) override { textures[id] = image; }
+    void update_texture(engine::TextureId id, const engine::Image& image) override {
+        ++changed;
+        textures[id] = image;
+    }
     void destroy_texture(engine::TextureId id) override { textures.erase(id); }
+    uint64_t changes() const override { return changed; }
     void begin_frame(engine::Color) override {
         ++frames;
         draws.clear();
         clips.clear();
     }
     void draw_triangles(engine::TextureId texture, const engine::Vertex* v, int n, const int*, int ni,
-                        engine::BlendMode) override {
-        draws.push_back({texture, std::vector<engine::Vertex>(v, v + n), ni});
+                        engine::BlendMode blend) override {
+        draws.push_back({texture, std::vector<engine::Vertex>(v, v + n), ni, blend});
     }
     void set_clip(const engine::Rect* r) override {
         clips.push_back(r ? std::vector<engine::Rect>{*r} : std::vector<engine::Rect>{});
     }
     engine::Image read_frame() override { return engine::Image(engine::STAGE_WIDTH, engine::STAGE_HEIGHT); }
-    void end_frame() override {}
+    void end_frame() override { ++presents; }
 };
 
 // Text is a block 10 pixels per character wide and 20 high, in the style's colour.

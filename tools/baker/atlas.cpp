@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,6 +93,22 @@ void write_png(cairo_surface_t* s, const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
+bool fully_opaque(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    if (!data || w <= 0 || h <= 0) return false;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
@@ -172,6 +189,8 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
         pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x}, {"y", places[i].y},
                             {"w", sizes[i].w},         {"h", sizes[i].h},  {"scale", scale_json(pics[i].scale)},
                             {"ox", pics[i].ox},        {"oy", pics[i].oy}, {"mask", {mask_offset[i], masks[i].size()}}};
+        // The game draws these without blending and leaves out what lies under them.
+        if (fully_opaque(pics[i].surf.get())) pj[pics[i].name]["opaque"] = true;
     }
     j["pictures"] = pj;
     nlohmann::ordered_json sj = nlohmann::ordered_json::object();

@@ -26,7 +26,9 @@ bool same_color(const engine::Color& a, const engine::Color& b) {
 }
 
 SDL_BlendMode sdl_blend(engine::BlendMode b) {
-    return b == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    return b == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
+           : b == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                            : SDL_BLENDMODE_BLEND;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ public:
     void stop_text_input() override { inner_.stop_text_input(); }
     uint64_t wall_ms() override { return inner_.wall_ms(); }
     void sleep_ms(int ms) override { inner_.sleep_ms(ms); }
+    void wait_input(int ms) override { inner_.wait_input(ms); }
 
 private:
     engine::Platform& inner_;

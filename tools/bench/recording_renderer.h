@@ -26,6 +26,7 @@ public:
     void set_clip(const engine::Rect* stage_rect) override;
     engine::Image read_frame() override { return inner_.read_frame(); }
     void end_frame() override;
+    uint64_t changes() const override { return inner_.changes(); }
 
 private:
     engine::Renderer& inner_;

@@ -64,7 +64,20 @@ void mc_flashlight_cursor::lay_out() {
     const engine::Rect reach{-scene_layout::STAGE_W, -float(engine::STAGE_HEIGHT), 2 * scene_layout::STAGE_W,
                              2 * float(engine::STAGE_HEIGHT)};
     fill_around(meet(picture, reach));
+    clip_lit(dark_around->visible);
     place_torch();
+}
+
+void mc_flashlight_cursor::clip_lit(bool dark_shown) {
+    auto scene = lit_.lock();
+    if (!scene) return;
+    const bool upright = scene->scale_x == 1 && scene->scale_y == 1 && scene->rotation == 0;
+    const engine::Rect hole = dark->picture ? dark->picture->local_rect() : engine::Rect{};
+    scene->shown_parts.clear();
+    if (!dark_shown || !upright || hole.empty()) return;
+    scene->shown_parts = {{x + hole.x - scene->x, y + hole.y - scene->y, hole.w, hole.h},
+                          {-scene->x, scene_layout::PLAY_H - scene->y, scene_layout::STAGE_W,
+                           float(engine::STAGE_HEIGHT) - scene_layout::PLAY_H}};
 }
 
 void mc_flashlight_cursor::fill_around(const engine::Rect& area) {

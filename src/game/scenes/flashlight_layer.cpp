@@ -20,6 +20,7 @@ void night_layer::add_backdrop_layers() {
 
 void night_layer::add_top_layers() {
     cursor_flashlight = engine::make<mc_flashlight_cursor>(dark_picture_, torch_picture_);
+    cursor_flashlight->light_only(night_backdrop);
     cursor_flashlight->park();
     add_child(cursor_flashlight);
 }

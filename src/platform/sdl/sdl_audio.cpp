@@ -1,5 +1,6 @@
 // Implements engine::AudioDevice with SDL_mixer: WAV sounds by name, played from an offset on one
 // of 32 channels, looped, with a per-channel volume. Offsets share the loaded samples, no copy.
+// Long files (the music) are streamed from the file instead, one at a time.
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
@@ -39,6 +40,20 @@ void SdlAudio::release(Sound& sound) {
     sound.from.clear();
     if (sound.chunk) Mix_FreeChunk(sound.chunk);  // halts the channels playing it first
     sound.chunk = nullptr;
+    if (sound.stream) {
+        if (streaming_ == sound.stream) streaming_ = nullptr;
+        Mix_FreeMusic(sound.stream);  // halts it first when it plays
+    }
+    sound.stream = nullptr;
+}
+
+int SdlAudio::handle(int channel) {
+    play_count_ = (play_count_ + 1) & ((1u << (31 - kChannelBits)) - 1);
+    if (channel == kStreamChannel)
+        stream_play_ = play_count_;
+    else
+        plays_[size_t(channel)] = play_count_;
+    return int((play_count_ << kChannelBits) | uint32_t(channel));
 }
 
 bool SdlAudio::load(const std::string& name, const std::string& path) {
@@ -51,6 +66,17 @@ bool SdlAudio::load(const std::string& name, const std::string& path) {
     if (!file) {
         log_line("cannot load the sound " + name + ": " + SDL_GetError());
         return false;
+    }
+    if (SDL_RWsize(file) > kStreamFrom) {
+        Mix_Music* m = Mix_LoadMUS_RW(file, 1);
+        if (!m) {
+            log_line("cannot load the sound " + name + " from " + path + ": " + Mix_GetError());
+            return false;
+        }
+        Sound& s = sounds_[name];
+        release(s);
+        s.stream = m;
+        return true;
     }
     Mix_Chunk* c = Mix_LoadWAV_RW(file, 1);
     if (!c) {
@@ -71,6 +97,17 @@ int SdlAudio::play(const std::string& name, int repeats, double start_ms, float 
         return -1;
     }
     Sound& s = it->second;
+    if (s.stream) {
+        // One stream: a new play takes it over. SDL_mixer counts plays, we count repeats.
+        Mix_VolumeMusic(int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        if (Mix_FadeInMusicPos(s.stream, repeats < 0 ? -1 : repeats + 1, 0, std::max(0.0, start_ms) / 1000.0) != 0) {
+            log_line("play " + name + ": " + Mix_GetError());
+            streaming_ = nullptr;
+            return -1;
+        }
+        streaming_ = s.stream;
+        return handle(kStreamChannel);
+    }
     Mix_Chunk* chunk = s.chunk;
     double frames = std::max(0.0, std::round(start_ms * frequency_ / 1000.0));
     double offset = frames * bytes_per_frame_;
@@ -102,29 +139,38 @@ int SdlAudio::play(const std::string& name, int repeats, double start_ms, float 
         log_line("play " + name + ": " + Mix_GetError());
         return -1;
     }
-    play_count_ = (play_count_ + 1) & ((1u << (31 - kChannelBits)) - 1);
-    plays_[size_t(channel)] = play_count_;
-    return int((play_count_ << kChannelBits) | uint32_t(channel));
+    return handle(channel);
 }
 
 int SdlAudio::live_channel(int handle) const {
     if (!open_ || handle < 0) return -1;
     int ch = handle & ((1 << kChannelBits) - 1);
+    if (ch == kStreamChannel)
+        return stream_play_ == uint32_t(handle) >> kChannelBits && streaming_ && Mix_PlayingMusic() ? ch : -1;
     if (ch >= kChannels || plays_[size_t(ch)] != uint32_t(handle) >> kChannelBits) return -1;
     return ch;
 }
 
 void SdlAudio::stop(int channel) {
     int ch = live_channel(channel);
-    if (ch >= 0) Mix_HaltChannel(ch);
+    if (ch == kStreamChannel) {
+        Mix_HaltMusic();
+        streaming_ = nullptr;
+    } else if (ch >= 0) {
+        Mix_HaltChannel(ch);
+    }
 }
 
 void SdlAudio::set_volume(int channel, float volume) {
     int ch = live_channel(channel);
-    if (ch >= 0) Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    const int v = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (ch == kStreamChannel)
+        Mix_VolumeMusic(v);
+    else if (ch >= 0)
+        Mix_Volume(ch, v);
 }
 
-// The music is a channel like the others; the music stream is held too should one ever play.
+// Held and let go together: the channels and the stream.
 void SdlAudio::pause_all() {
     if (!open_) return;
     Mix_Pause(-1);

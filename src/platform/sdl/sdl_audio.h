@@ -37,8 +37,13 @@ public:
 
 private:
     static constexpr int kChannelBits = 6;  // room for 64 channels
+    // Longer files than this are streamed from the file, one at a time, as SDL_mixer's music:
+    // the loop music would be ten megabytes of samples held for the whole run.
+    static constexpr Sint64 kStreamFrom = 1 << 20;
+    static constexpr int kStreamChannel = kChannels;  // the handle's channel for the stream
     struct Sound {
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* stream = nullptr;
         // Chunks that start part way in, sharing the sound's samples, by byte offset.
         std::map<uint32_t, std::unique_ptr<Mix_Chunk>> from;
     };
@@ -50,6 +55,9 @@ private:
     std::map<std::string, Sound> sounds_;
     std::vector<uint32_t> plays_;  // per channel, the count its current play was given
     uint32_t play_count_ = 0;
+    uint32_t stream_play_ = 0;              // the count the stream's current play was given
+    const Mix_Music* streaming_ = nullptr;  // what the stream plays, while it does
+    int handle(int channel);
     LogOnce log_;
 };
 

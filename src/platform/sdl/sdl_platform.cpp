@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -138,6 +139,11 @@ bool SdlPlatform::start(const PlatformOptions& options, std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, STAGE_WIDTH / 2, STAGE_HEIGHT / 2);
+        // Should the software renderer be the one, it draws straight into the X server's pixels;
+        // SDL would otherwise copy each frame through a GL texture, which doubles its cost. A
+        // GL renderer never reads this. The environment may still say otherwise.
+        if (const char* video = SDL_GetCurrentVideoDriver(); video && std::strcmp(video, "x11") == 0)
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
         renderer_ = SdlRenderer::create_for_window(window_, error);
     }
     if (!renderer_) return false;
@@ -268,6 +274,9 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
                 if (!window_) break;  // headless: nothing to lose focus
                 InputEvent ev;
                 const auto w = e.window.event;
+                if (w == SDL_WINDOWEVENT_EXPOSED || w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    w == SDL_WINDOWEVENT_RESIZED || w == SDL_WINDOWEVENT_MAXIMIZED || w == SDL_WINDOWEVENT_RESTORED)
+                    renderer_->touch();
                 if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED)
                     ev.kind = InputEvent::Kind::FocusLost;
                 else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED)
@@ -373,6 +382,15 @@ uint64_t SdlPlatform::wall_ms() { return SDL_GetTicks64(); }
 
 void SdlPlatform::sleep_ms(int ms) {
     if (ms > 0) SDL_Delay(Uint32(ms));
+}
+
+void SdlPlatform::wait_input(int ms) {
+    if (ms <= 0) return;
+    if (headless_) {
+        SDL_Delay(Uint32(ms));
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, ms);  // leaves the event queued for poll_events
 }
 
 }  // namespace platform::sdl

@@ -42,6 +42,7 @@ public:
 
     uint64_t wall_ms() override;
     void sleep_ms(int ms) override;
+    void wait_input(int ms) override;
 
 private:
     std::thread::id game_thread_ = std::this_thread::get_id();

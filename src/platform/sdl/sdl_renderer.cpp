@@ -124,6 +124,7 @@ engine::TextureId SdlRenderer::create_texture(const engine::Image& image) {
     // A failed texture still gets its own id: drawing with it shows nothing, where 0 would be a solid fill.
     engine::TextureId id = next_id_++;
     textures_[id] = t;
+    ++changes_;
     return id;
 }
 
@@ -135,13 +136,21 @@ void SdlRenderer::update_texture(engine::TextureId id, const engine::Image& imag
         return;
     }
     SDL_UpdateTexture(it->second.sdl, nullptr, image.rgba.data(), image.width * 4);
+    ++changes_;
 }
 
 void SdlRenderer::destroy_texture(engine::TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-    textures_.erase(it);
+    textures_.erase(it);  // ids are never given again: a freed one changes no frame
+}
+
+uint64_t SdlRenderer::changes() const {
+    // A resize is seen here as well as from its window event, which a full-screen switch may lack.
+    const StageFit now = current_fit();
+    if (now.x != fit_.x || now.y != fit_.y || now.w != fit_.w || now.h != fit_.h) ++changes_;
+    return changes_;
 }
 
 void SdlRenderer::begin_frame(engine::Color clear) {
@@ -193,7 +202,9 @@ void SdlRenderer::draw_triangles(engine::TextureId texture, const engine::Vertex
         tex = it->second.sdl;
         if (!tex) return;
     }
-    SDL_BlendMode mode = blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
+                         : blend == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                              : SDL_BLENDMODE_BLEND;
     if (tex) {
         SDL_SetTextureBlendMode(tex, mode);
         // SDL's software path turns upright quads into copies and leaves their colour on the texture.

@@ -32,6 +32,9 @@ public:
     void set_clip(const engine::Rect* stage_rect) override;
     engine::Image read_frame() override;
     void end_frame() override;
+    uint64_t changes() const override;
+    // The window's pixels were lost or its size changed: the next frame is drawn whatever it holds.
+    void touch() { ++changes_; }
 
     std::string name() const;  // SDL's name for the renderer it picked
     bool software() const { return software_; }
@@ -51,6 +54,7 @@ private:
     bool software_ = false;
     StageFit fit_;
     bool clip_empty_ = false;
+    mutable uint64_t changes_ = 0;
     std::unordered_map<engine::TextureId, Texture> textures_;
     engine::TextureId next_id_ = 1;
     std::vector<SDL_Vertex> vertices_;
