@@ -248,14 +248,17 @@ void crate(const Canvas& cv, double x, double top, double w, double h, uint32_t 
     for (double sx : {x, x + w - 10}) wood_panel(cv, sx, top, 10, h, kCrate.darker(0.12), 2, seed + 1);
     wood_panel(cv, x, top, w, 9, kCrate.darker(0.1), 2, seed + 2);
     wood_panel(cv, x, top + h - 9, w, 9, kCrate.darker(0.1), 2, seed + 3);
-    // A stencilled fish on the side.
+    // A stencilled star on the side: a shipper's mark. Not a fish, which a round may list.
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, top + h / 2);
-    double s = std::min(w, h) * 0.2;
-    ellipse(cr, 0, 0, s * 1.4, s * 0.7);
-    cairo_move_to(cr, s * 1.2, 0);
-    cairo_line_to(cr, s * 2, -s * 0.6);
-    cairo_line_to(cr, s * 2, s * 0.6);
+    const double s = std::min(w, h) * 0.3;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? s * 0.42 : s;
+        if (i == 0)
+            cairo_move_to(cr, std::cos(a) * r, std::sin(a) * r);
+        else
+            cairo_line_to(cr, std::cos(a) * r, std::sin(a) * r);
+    }
     cairo_close_path(cr);
     set_colour(cr, rgb(0x2a4a6a, 0.45));
     cairo_fill(cr);

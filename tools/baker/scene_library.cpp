@@ -25,7 +25,7 @@ constexpr double kStageW = bars::STAGE_W, kStageH = bars::STAGE_H;
 constexpr double kItemTop = bars::TOP_BAR_BOTTOM + bars::ITEM_MARGIN;
 constexpr double kItemBottom = bars::BOTTOM_BAR_TOP - bars::ITEM_MARGIN;
 constexpr double kItemLeft = bars::ITEM_MARGIN, kItemRight = bars::STAGE_W - bars::ITEM_MARGIN;
-constexpr double kMinSide = 40;
+constexpr double kMinSide = 28;
 // Alpha from which a pixel counts as part of the object (its soft rim does not).
 constexpr int kSolid = 64;
 

@@ -133,7 +133,7 @@ struct session {
         press_at(*p);
         return true;
     }
-    void play_round(unsigned round);
+    void play_round(unsigned round, bool finds = true);
     bool finish_round();
     bool wait_until(const std::function<bool()>& done, double limit_ms);
 };
@@ -158,8 +158,9 @@ const std::array<bool, game::hidden_object_scene::ITEMS>* found_of(const game::h
 }
 
 // Into a round the way the map does, past its intro popup (and round 1's walkthrough of the
-// hints), then a few items found; night rounds end with the torch on an item still to find.
-void session::play_round(unsigned round) {
+// hints), then a few items found (none when `finds` is false, to show the round as a player first
+// sees it); night rounds end with the torch on an item still to find.
+void session::play_round(unsigned round, bool finds) {
     const std::string label = game::level_scene_label(round);
     auto manifest = game::scene_manifest::load(rt.assets.folder());
     const game::scene_entry* entry = manifest->scene(label);
@@ -234,7 +235,7 @@ void session::play_round(unsigned round) {
         skipped = "round " + std::to_string(round) + ": no clip for the mode \"" + module + "\"";
         return;
     }
-    for (unsigned k : items_to_find(module)) {
+    for (unsigned k : finds ? items_to_find(module) : std::vector<unsigned>{}) {
         auto p = reach(clip->item(k));
         if (!p) {
             std::fprintf(stderr, "shots: round %u: item_%u cannot be reached by the pointer\n", round, k);
@@ -693,6 +694,11 @@ const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_me
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
+    // The kitchen's and the harbour's rounds before any find.
+    {"round_03_start", [](session& s) { s.play_round(3, false); }},
+    {"round_08_start", [](session& s) { s.play_round(8, false); }},
+    {"round_04_start", [](session& s) { s.play_round(4, false); }},
+    {"round_10_start", [](session& s) { s.play_round(10, false); }},
 }))))));
 
 bool save(session& s, const std::string& path) {
