@@ -88,6 +88,7 @@ void sky_and_sea(const SceneBrush& b, double horizon, double dock_y) {
         set_colour(cr, rgb(0xf0e4d0));
         cairo_fill(cr);
     }
+    b.props(1 + int(b.rows("sails", 3).size()));  // the lighthouse and the boats under sail
 }
 
 void rowing_boat(const SceneBrush& b) {
@@ -127,6 +128,7 @@ void rowing_boat(const SceneBrush& b) {
     cairo_set_line_width(cr, 3);
     set_colour(cr, rgb(0x6a4028));
     cairo_stroke(cr);
+    b.props(1);
 }
 
 void shed(const SceneBrush& b) {
@@ -198,6 +200,7 @@ void shed(const SceneBrush& b) {
         cairo_fill(cr);
     }
     shelf_board(cv, bench[0], bench[1], bench[2], 10, 10, kDock.lighter(0.05));
+    b.props(1 + 1 + 5 + 1);  // the shed, the net, its floats, the bench
 }
 
 void dock(const SceneBrush& b, double dock_y) {
@@ -313,11 +316,13 @@ void paint_harbour(const SceneBrush& b) {
     b.decor("far");
     rowing_boat(b);
     for (const auto& p : b.rows("posts", 3)) post(cv, p[0], p[1], p[2], dock_y);
+    b.props(int(b.rows("posts", 3).size()));
     dock(b, dock_y);
     shed(b);
     uint32_t k = 0;
     for (const auto& c : b.rows("crates", 4)) crate(cv, c[0], c[1], c[2], c[3], b.seed() + 40 + k++ * 5);
     for (const auto& c : b.rows("barrels", 4)) barrel(cv, c[0], c[1], c[2], c[3]);
+    b.props(int(b.rows("crates", 4).size() + b.rows("barrels", 4).size()));
     b.decor("mid");
     b.decor("near");
     // A rope slung across the bottom corner, and the bright sea light.
