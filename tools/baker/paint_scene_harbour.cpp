@@ -88,6 +88,7 @@ void sky_and_sea(const SceneBrush& b, double horizon, double dock_y) {
         set_colour(cr, rgb(0xf0e4d0));
         cairo_fill(cr);
     }
+    b.props(1 + int(b.rows("sails", 3).size()));  // the lighthouse and the boats under sail
 }
 
 void rowing_boat(const SceneBrush& b) {
@@ -127,6 +128,7 @@ void rowing_boat(const SceneBrush& b) {
     cairo_set_line_width(cr, 3);
     set_colour(cr, rgb(0x6a4028));
     cairo_stroke(cr);
+    b.props(1);
 }
 
 void shed(const SceneBrush& b) {
@@ -198,6 +200,7 @@ void shed(const SceneBrush& b) {
         cairo_fill(cr);
     }
     shelf_board(cv, bench[0], bench[1], bench[2], 10, 10, kDock.lighter(0.05));
+    b.props(1 + 1 + 5 + 1);  // the shed, the net, its floats, the bench
 }
 
 void dock(const SceneBrush& b, double dock_y) {
@@ -248,14 +251,17 @@ void crate(const Canvas& cv, double x, double top, double w, double h, uint32_t 
     for (double sx : {x, x + w - 10}) wood_panel(cv, sx, top, 10, h, kCrate.darker(0.12), 2, seed + 1);
     wood_panel(cv, x, top, w, 9, kCrate.darker(0.1), 2, seed + 2);
     wood_panel(cv, x, top + h - 9, w, 9, kCrate.darker(0.1), 2, seed + 3);
-    // A stencilled fish on the side.
+    // A stencilled star on the side: a shipper's mark. Not a fish, which a round may list.
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, top + h / 2);
-    double s = std::min(w, h) * 0.2;
-    ellipse(cr, 0, 0, s * 1.4, s * 0.7);
-    cairo_move_to(cr, s * 1.2, 0);
-    cairo_line_to(cr, s * 2, -s * 0.6);
-    cairo_line_to(cr, s * 2, s * 0.6);
+    const double s = std::min(w, h) * 0.3;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? s * 0.42 : s;
+        if (i == 0)
+            cairo_move_to(cr, std::cos(a) * r, std::sin(a) * r);
+        else
+            cairo_line_to(cr, std::cos(a) * r, std::sin(a) * r);
+    }
     cairo_close_path(cr);
     set_colour(cr, rgb(0x2a4a6a, 0.45));
     cairo_fill(cr);
@@ -310,11 +316,13 @@ void paint_harbour(const SceneBrush& b) {
     b.decor("far");
     rowing_boat(b);
     for (const auto& p : b.rows("posts", 3)) post(cv, p[0], p[1], p[2], dock_y);
+    b.props(int(b.rows("posts", 3).size()));
     dock(b, dock_y);
     shed(b);
     uint32_t k = 0;
     for (const auto& c : b.rows("crates", 4)) crate(cv, c[0], c[1], c[2], c[3], b.seed() + 40 + k++ * 5);
     for (const auto& c : b.rows("barrels", 4)) barrel(cv, c[0], c[1], c[2], c[3]);
+    b.props(int(b.rows("crates", 4).size() + b.rows("barrels", 4).size()));
     b.decor("mid");
     b.decor("near");
     // A rope slung across the bottom corner, and the bright sea light.

@@ -137,6 +137,7 @@ void hutch(const SceneBrush& b) {
         knob(cr, dx + (d == 0 ? (w - 20) / 2 - 12 : 10), (sh[2] + bottom) / 2 + 4, 3, rgb(0xd8b060));
     }
     shelf_board(cv, x - 4, sh[2], w + 8, 8, 10, kOak.lighter(0.1));
+    b.props(1 + 2 * 5);  // the hutch and its plates
 }
 
 void kitchen_window(const SceneBrush& b) {
@@ -221,6 +222,7 @@ void kitchen_window(const SceneBrush& b) {
         2, 3, 3, rgb(0x2a1408, 0.35));
     auto sill = b.nums("sill", 3);
     shelf_board(cv, sill[0], sill[1], sill[2], 7, 9, rgb(0xf4efe4).darker(0.06));
+    b.props(3);  // the window and its two curtains
 }
 
 void hearth(const SceneBrush& b) {
@@ -286,6 +288,7 @@ void hearth(const SceneBrush& b) {
         2, 5, 5, rgb(0x1a0c04, 0.5));
     shelf_board(cv, x0 - 8, mantel, x1 - x0 + 16, 8, 16, kOak);
     shelf_board(cv, hs[0], hs[1], hs[2], 8, 12, kStone.darker(0.1));
+    b.props(1 + 3);  // the fireplace and the logs burning in it
 }
 
 void table(const SceneBrush& b) {
@@ -344,6 +347,7 @@ void table(const SceneBrush& b) {
     set_colour(cr, kCloth.alpha(0.3));
     cairo_fill(cr);
     cairo_restore(cr);
+    b.props(1);
 }
 
 void copper_pans(const SceneBrush& b) {
@@ -378,6 +382,7 @@ void copper_pans(const SceneBrush& b) {
             }
         },
         3, 4, 3, rgb(0x2a1408, 0.35));
+    b.props(int(pans.size()));
 }
 
 }  // namespace
