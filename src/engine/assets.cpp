@@ -70,6 +70,22 @@ bool decode_alpha(const std::string& bytes, size_t at, size_t size, size_t count
     return out.size() == count;
 }
 
+// A picture's region of its page, with the picture's mask as its alpha: also where the platform's
+// pixels are stand-ins, derived copies keep the shape that takes the pointer.
+Image cut(const Image& atlas, const Picture& pic) {
+    Image out(pic.pw, pic.ph);
+    for (int y = 0; y < pic.ph; ++y) {
+        const int ay = pic.py + y;
+        if (ay < 0 || ay >= atlas.height) continue;
+        const int x0 = std::max(0, -pic.px), x1 = std::min(pic.pw, atlas.width - pic.px);
+        if (x1 > x0) std::copy_n(atlas.pixel(pic.px + x0, ay), size_t(x1 - x0) * 4, out.pixel(x0, y));
+    }
+    if (pic.mask && pic.mask->width == pic.pw && pic.mask->height == pic.ph)
+        for (int y = 0; y < pic.ph; ++y)
+            for (int x = 0; x < pic.pw; ++x) out.pixel(x, y)[3] = pic.mask->at(x, y);
+    return out;
+}
+
 uint8_t clamp_byte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 std::shared_ptr<AlphaMask> mask_of(const Image& img) {
@@ -208,11 +224,12 @@ void Assets::load_atlas(size_t index) {
                         m->alpha[size_t(y) * size_t(info.w) + size_t(x)] = img.alpha(ax, ay);
                 }
         info.pic->mask = m;
+        if (keep_ && !img.empty() && keep_(name)) info.kept = cut(img, *info.pic);
         info.pic->texture = atlas.texture;
         info.pic->tex_w = img.width;
         info.pic->tex_h = img.height;
     }
-    // The texture and the masks are all a frame needs; derived copies decode the file again.
+    // The texture, the masks and the kept pixels are all the rest of the run needs.
     atlas.decoded = !img.empty();
     atlas.pixels = Image();
 }
@@ -290,27 +307,24 @@ Image Assets::pixels_of(const Picture& pic) const {
         if (m.pic.get() == &pic) return m.pixels;
     auto it = pictures_.find(pic.name);
     if (it == pictures_.end() || it->second.pic.get() != &pic) return {};
+    if (!it->second.kept.empty()) return it->second.kept;
     const AtlasInfo& info = atlases_[size_t(it->second.atlas)];
-    Image decoded;
-    if (info.pixels.empty() && info.decoded && platform_) {
-        std::string err;
-        if (!platform_->load_image(folder_ + "/" + info.file, decoded, err)) return {};
+    if (!info.decoded || !platform_) return {};
+    // Costly (a whole page for one picture): the game names what it derives from in keep_pixels.
+    if (!warned_["decode:" + pic.name]) {
+        warned_["decode:" + pic.name] = true;
+        Runtime::log("assets: '" + pic.name + "' was not kept; its page is decoded again");
     }
-    const Image& atlas = info.pixels.empty() ? decoded : info.pixels;
-    if (atlas.empty()) return {};
-    Image out(pic.pw, pic.ph);
-    for (int y = 0; y < pic.ph; ++y)
-        for (int x = 0; x < pic.pw; ++x) {
-            int ax = pic.px + x, ay = pic.py + y;
-            if (ax < 0 || ay < 0 || ax >= atlas.width || ay >= atlas.height) continue;
-            std::copy_n(atlas.pixel(ax, ay), 4, out.pixel(x, y));
-        }
-    // The mask is the picture's alpha, also where the platform's pixels are stand-ins: derived
-    // copies keep the shape that takes the pointer.
-    if (pic.mask && pic.mask->width == pic.pw && pic.mask->height == pic.ph)
-        for (int y = 0; y < pic.ph; ++y)
-            for (int x = 0; x < pic.pw; ++x) out.pixel(x, y)[3] = pic.mask->at(x, y);
-    return out;
+    Image atlas;
+    std::string err;
+    if (!platform_->load_image(folder_ + "/" + info.file, atlas, err)) return {};
+    return cut(atlas, pic);
+}
+
+Image Assets::pixels(const std::string& name) const {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end() || !it->second.pic->mask) return {};
+    return pixels_of(*it->second.pic);
 }
 
 PictureRef Assets::make_picture(const std::string& name, Image img, float scale, float ox, float oy) {

@@ -100,7 +100,7 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
     fs::create_directories(dir / "sounds");
     std::string lost_atlas;
     for (auto& e : fs::directory_iterator(from))
-        if (e.path().extension() == ".png" && e.path().filename().string() > lost_atlas)
+        if (e.path().extension() == ".lz4" && e.path().filename().string() > lost_atlas)
             lost_atlas = e.path().filename().string();
     ASSERT_FALSE(lost_atlas.empty());
     for (auto& e : fs::directory_iterator(from)) {

@@ -47,6 +47,10 @@ public:
         LEVELS_END,
         MORE_GAMES
     };
+    static constexpr const char* CURSOR_PICTURE = "custom_cursor_normal";
+    // The baked pictures the game makes copies of (locked faces, hue-turned map, silhouettes) or
+    // hands to the platform: their pixels are kept as their pages load.
+    static bool derives_from(const std::string& picture_name);
     static constexpr double MIN_LOADER_MS = 600;  // so the bar is seen even when loading is quick
     static constexpr float FADER_PARKED_X = 874;
 
