@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 constexpr size_t SOUNDS_PER_STEP = 8;
+// Pages come decoded from the workers; making their textures is a few milliseconds each, so a
+// step takes several and a frame of the loader stays short.
+constexpr size_t PAGES_PER_STEP = 3;
 
 bool read_json(const std::string& path, nlohmann::json& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -255,9 +258,11 @@ bool Assets::load_step(SoundLibrary& sounds) {
     if (done_ >= total_) return true;
     // Every page counts once in done_, so all are loaded exactly when done_ passes their number.
     if (advance_next_atlas() < atlases_.size()) {
-        decode_ahead();
-        load_atlas(next_atlas_);
-        ++done_;
+        for (size_t n = 0; n < PAGES_PER_STEP && advance_next_atlas() < atlases_.size(); ++n) {
+            decode_ahead();
+            load_atlas(next_atlas_);
+            ++done_;
+        }
         advance_next_atlas();
         return done_ >= total_;
     }

@@ -51,8 +51,8 @@ TEST_F(EngineAssets, LoadsInStepsAndReportsMissingFilesPlainly) {
     EXPECT_DOUBLE_EQ(rt.assets.progress(), 0);
     std::vector<double> progress;
     while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
-    // 2 atlases + 9 sounds: one atlas a step, then up to eight sounds a step.
-    EXPECT_EQ(progress, (std::vector<double>{1.0 / 11, 2.0 / 11, 10.0 / 11}));
+    // 2 atlases + 9 sounds: up to three atlases a step, then up to eight sounds a step.
+    EXPECT_EQ(progress, (std::vector<double>{2.0 / 11, 10.0 / 11}));
     EXPECT_TRUE(rt.assets.loaded());
     EXPECT_DOUBLE_EQ(rt.assets.progress(), 1);
     ASSERT_EQ(rt.assets.errors().size(), 2u);
@@ -90,7 +90,7 @@ TEST_F(EngineAssets, PagesLoadedAheadCountOnceAndTheStepsSkipThem) {
     EXPECT_EQ(rt.assets.picture("a")->mask, nullptr) << "the other pages wait for the steps";
     std::vector<double> progress;
     while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
-    EXPECT_EQ(progress, (std::vector<double>{2.0 / 5, 3.0 / 5}));
+    EXPECT_EQ(progress, (std::vector<double>{3.0 / 5}));
     EXPECT_TRUE(rt.assets.loaded());
     EXPECT_NE(rt.assets.picture("a")->mask, nullptr);
     EXPECT_NE(rt.assets.picture("b")->mask, nullptr);

@@ -114,7 +114,7 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
     ASSERT_TRUE(rt->assets.open(dir.string(), pf.get(), error)) << error;
 
     start();
-    // The loader takes one atlas a step before the sounds: wait for the whole load, however many pages.
+    // The loader takes a few atlases a step before the sounds: wait for the whole load, however many pages.
     for (int ms = 0; ms < 2000 && rt->assets.progress() < 1; ms += 50) run_ms(50);
     auto* errors = dynamic_cast<engine::TextField*>(node("loader_errors"));
     ASSERT_NE(errors, nullptr);
