@@ -43,36 +43,6 @@ bool read_file(const std::string& path, std::string& out) {
     return true;
 }
 
-// A picture's baked alpha (see tools/baker/masks.h): base-128 counts, odd for a run of one byte,
-// even for bytes as they are. False unless it gives exactly `count` bytes.
-bool decode_alpha(const std::string& bytes, size_t at, size_t size, size_t count, std::vector<uint8_t>& out) {
-    out.clear();
-    if (at > bytes.size() || size > bytes.size() - at) return false;
-    out.reserve(count);
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
-    const uint8_t* end = p + size;
-    while (p < end) {
-        size_t n = 0;
-        for (int shift = 0;; shift += 7) {
-            if (p == end || shift > 56) return false;
-            uint8_t b = *p++;
-            n |= size_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
-        const size_t length = (n >> 1) + 1;
-        if (length > count - out.size()) return false;
-        if (n & 1) {
-            if (p == end) return false;
-            out.insert(out.end(), length, *p++);
-        } else {
-            if (size_t(end - p) < length) return false;
-            out.insert(out.end(), p, p + length);
-            p += length;
-        }
-    }
-    return out.size() == count;
-}
-
 // A picture's region of its page, with the picture's mask as its alpha: also where the platform's
 // pixels are stand-ins, derived copies keep the shape that takes the pointer.
 Image cut(const Image& atlas, const Picture& pic) {
@@ -206,8 +176,8 @@ void Assets::load_atlas(size_t index) {
     atlas.loaded = true;
     const Image& img = atlas.pixels;
     // The baked masks are the page's alpha, ready to use: hit tests need no decoded page.
-    std::string masks;
-    bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, masks);
+    auto masks = std::make_shared<std::string>();
+    bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, *masks);
     if (!atlas.mask_file.empty() && !have_masks) errors_.push_back("missing masks " + folder_ + "/" + atlas.mask_file);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
@@ -215,7 +185,12 @@ void Assets::load_atlas(size_t index) {
         m->width = info.w;
         m->height = info.h;
         const size_t count = size_t(info.w) * size_t(info.h);
-        bool masked = have_masks && decode_alpha(masks, info.mask_at, info.mask_size, count, m->alpha);
+        bool masked = have_masks && decode_alpha(*masks, info.mask_at, info.mask_size, count, nullptr);
+        if (masked) {
+            m->coded = masks;
+            m->coded_at = info.mask_at;
+            m->coded_size = info.mask_size;
+        }
         if (have_masks && !masked) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
         // Without pixels the whole region takes the pointer, so logic still runs.
         if (!masked) m->alpha.assign(count, img.empty() ? 255 : 0);

@@ -152,7 +152,11 @@ TEST_F(MaskedAssets, PicturesTakeTheirAlphaFromTheBakedMasks) {
     EXPECT_TRUE(rt.assets.errors().empty()) << rt.assets.errors().front();
     auto dot = rt.assets.picture("dot"), bar = rt.assets.picture("bar"), blank = rt.assets.picture("blank");
     ASSERT_TRUE(dot && bar && blank);
+    // Coded until the pointer first asks: a picture nobody points at holds no alpha bytes.
+    for (auto& pic : {dot, bar, blank}) EXPECT_TRUE(pic->mask->alpha.empty()) << pic->name;
     EXPECT_EQ(alpha_px(dot, 4, 4), 255) << "solid middle";
+    EXPECT_EQ(dot->mask->alpha.size(), size_t(dot->pw) * size_t(dot->ph));
+    EXPECT_TRUE(bar->mask->alpha.empty()) << "asking about one picture decodes no other";
     EXPECT_EQ(alpha_px(dot, 4, 8), 128) << "soft rim";
     EXPECT_EQ(alpha_px(dot, 0, 0), 0) << "clear corner, though the stand-in pixels are opaque";
     for (int x = 0; x < 12; ++x) EXPECT_EQ(alpha_px(bar, x, 3), 20 * x) << x;
