@@ -11,7 +11,7 @@ SANITIZE="${SANITIZE:-OFF}"
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcairo2-dev libwebp-dev
+  libcairo2-dev libwebp-dev liblz4-dev
   nlohmann-json3-dev libcli11-dev libtweeny-dev libgtest-dev
   fonts-lobstertwo fonts-quicksand fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   xvfb xdotool sox libgl1-mesa-dri

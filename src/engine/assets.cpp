@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 constexpr size_t SOUNDS_PER_STEP = 8;
+// Pages come decoded from the workers; making their textures is a few milliseconds each, so a
+// step takes several and a frame of the loader stays short.
+constexpr size_t PAGES_PER_STEP = 3;
 
 bool read_json(const std::string& path, nlohmann::json& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -40,34 +43,20 @@ bool read_file(const std::string& path, std::string& out) {
     return true;
 }
 
-// A picture's baked alpha (see tools/baker/masks.h): base-128 counts, odd for a run of one byte,
-// even for bytes as they are. False unless it gives exactly `count` bytes.
-bool decode_alpha(const std::string& bytes, size_t at, size_t size, size_t count, std::vector<uint8_t>& out) {
-    out.clear();
-    if (at > bytes.size() || size > bytes.size() - at) return false;
-    out.reserve(count);
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
-    const uint8_t* end = p + size;
-    while (p < end) {
-        size_t n = 0;
-        for (int shift = 0;; shift += 7) {
-            if (p == end || shift > 56) return false;
-            uint8_t b = *p++;
-            n |= size_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
-        const size_t length = (n >> 1) + 1;
-        if (length > count - out.size()) return false;
-        if (n & 1) {
-            if (p == end) return false;
-            out.insert(out.end(), length, *p++);
-        } else {
-            if (size_t(end - p) < length) return false;
-            out.insert(out.end(), p, p + length);
-            p += length;
-        }
+// A picture's region of its page, with the picture's mask as its alpha: also where the platform's
+// pixels are stand-ins, derived copies keep the shape that takes the pointer.
+Image cut(const Image& atlas, const Picture& pic) {
+    Image out(pic.pw, pic.ph);
+    for (int y = 0; y < pic.ph; ++y) {
+        const int ay = pic.py + y;
+        if (ay < 0 || ay >= atlas.height) continue;
+        const int x0 = std::max(0, -pic.px), x1 = std::min(pic.pw, atlas.width - pic.px);
+        if (x1 > x0) std::copy_n(atlas.pixel(pic.px + x0, ay), size_t(x1 - x0) * 4, out.pixel(x0, y));
     }
-    return out.size() == count;
+    if (pic.mask && pic.mask->width == pic.pw && pic.mask->height == pic.ph)
+        for (int y = 0; y < pic.ph; ++y)
+            for (int x = 0; x < pic.pw; ++x) out.pixel(x, y)[3] = pic.mask->at(x, y);
+    return out;
 }
 
 uint8_t clamp_byte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
@@ -188,8 +177,8 @@ void Assets::load_atlas(size_t index) {
     atlas.loaded = true;
     const Image& img = atlas.pixels;
     // The baked masks are the page's alpha, ready to use: hit tests need no decoded page.
-    std::string masks;
-    bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, masks);
+    auto masks = std::make_shared<std::string>();
+    bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, *masks);
     if (!atlas.mask_file.empty() && !have_masks) errors_.push_back("missing masks " + folder_ + "/" + atlas.mask_file);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
@@ -197,7 +186,12 @@ void Assets::load_atlas(size_t index) {
         m->width = info.w;
         m->height = info.h;
         const size_t count = size_t(info.w) * size_t(info.h);
-        bool masked = have_masks && decode_alpha(masks, info.mask_at, info.mask_size, count, m->alpha);
+        bool masked = have_masks && decode_alpha(*masks, info.mask_at, info.mask_size, count, nullptr);
+        if (masked) {
+            m->coded = masks;
+            m->coded_at = info.mask_at;
+            m->coded_size = info.mask_size;
+        }
         if (have_masks && !masked) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
         // Without pixels the whole region takes the pointer, so logic still runs.
         if (!masked) m->alpha.assign(count, img.empty() ? 255 : 0);
@@ -209,11 +203,12 @@ void Assets::load_atlas(size_t index) {
                         m->alpha[size_t(y) * size_t(info.w) + size_t(x)] = img.alpha(ax, ay);
                 }
         info.pic->mask = m;
+        if (keep_ && !img.empty() && keep_(name)) info.kept = cut(img, *info.pic);
         info.pic->texture = atlas.texture;
         info.pic->tex_w = img.width;
         info.pic->tex_h = img.height;
     }
-    // The texture and the masks are all a frame needs; derived copies decode the file again.
+    // The texture, the masks and the kept pixels are all the rest of the run needs.
     atlas.decoded = !img.empty();
     atlas.pixels = Image();
 }
@@ -239,9 +234,11 @@ bool Assets::load_step(SoundLibrary& sounds) {
     if (done_ >= total_) return true;
     // Every page counts once in done_, so all are loaded exactly when done_ passes their number.
     if (advance_next_atlas() < atlases_.size()) {
-        decode_ahead();
-        load_atlas(next_atlas_);
-        ++done_;
+        for (size_t n = 0; n < PAGES_PER_STEP && advance_next_atlas() < atlases_.size(); ++n) {
+            decode_ahead();
+            load_atlas(next_atlas_);
+            ++done_;
+        }
         advance_next_atlas();
         return done_ >= total_;
     }
@@ -291,27 +288,24 @@ Image Assets::pixels_of(const Picture& pic) const {
         if (m.pic.get() == &pic) return m.pixels;
     auto it = pictures_.find(pic.name);
     if (it == pictures_.end() || it->second.pic.get() != &pic) return {};
+    if (!it->second.kept.empty()) return it->second.kept;
     const AtlasInfo& info = atlases_[size_t(it->second.atlas)];
-    Image decoded;
-    if (info.pixels.empty() && info.decoded && platform_) {
-        std::string err;
-        if (!platform_->load_image(folder_ + "/" + info.file, decoded, err)) return {};
+    if (!info.decoded || !platform_) return {};
+    // Costly (a whole page for one picture): the game names what it derives from in keep_pixels.
+    if (!warned_["decode:" + pic.name]) {
+        warned_["decode:" + pic.name] = true;
+        Runtime::log("assets: '" + pic.name + "' was not kept; its page is decoded again");
     }
-    const Image& atlas = info.pixels.empty() ? decoded : info.pixels;
-    if (atlas.empty()) return {};
-    Image out(pic.pw, pic.ph);
-    for (int y = 0; y < pic.ph; ++y)
-        for (int x = 0; x < pic.pw; ++x) {
-            int ax = pic.px + x, ay = pic.py + y;
-            if (ax < 0 || ay < 0 || ax >= atlas.width || ay >= atlas.height) continue;
-            std::copy_n(atlas.pixel(ax, ay), 4, out.pixel(x, y));
-        }
-    // The mask is the picture's alpha, also where the platform's pixels are stand-ins: derived
-    // copies keep the shape that takes the pointer.
-    if (pic.mask && pic.mask->width == pic.pw && pic.mask->height == pic.ph)
-        for (int y = 0; y < pic.ph; ++y)
-            for (int x = 0; x < pic.pw; ++x) out.pixel(x, y)[3] = pic.mask->at(x, y);
-    return out;
+    Image atlas;
+    std::string err;
+    if (!platform_->load_image(folder_ + "/" + info.file, atlas, err)) return {};
+    return cut(atlas, pic);
+}
+
+Image Assets::pixels(const std::string& name) const {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end() || !it->second.pic->mask) return {};
+    return pixels_of(*it->second.pic);
 }
 
 PictureRef Assets::make_picture(const std::string& name, Image img, float scale, float ox, float oy) {

@@ -3,6 +3,7 @@
 // sequences, fonts and sounds, found under one assets folder. Loading is done in steps so a
 // loader can show progress. Pictures take their alpha from the baked masks where the bake wrote
 // them, else from the decoded page.
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -29,6 +30,12 @@ public:
     // Loads at once, ahead of the steps, the atlas pages that hold these pictures: what must be
     // on screen while the rest loads. Unknown names are skipped.
     void load_pages_of(const std::vector<std::string>& picture_names);
+    // Pictures whose pixels stay on the CPU, cut from their page as it loads: those the game
+    // derives copies from or hands to the platform. Set before loading.
+    void keep_pixels(std::function<bool(const std::string&)> wanted) { keep_ = std::move(wanted); }
+    // A picture's straight RGBA pixels (empty when unknown or not loaded); from the kept copy,
+    // else by decoding its page again.
+    Image pixels(const std::string& name) const;
     double progress() const;
     bool loaded() const { return done_ == total_ && total_ > 0; }
     const std::vector<std::string>& errors() const { return errors_; }  // missing files and the like
@@ -81,7 +88,9 @@ private:
         float scale, ox, oy;
         std::shared_ptr<Picture> pic;
         size_t mask_at = 0, mask_size = 0;  // its coded alpha in the atlas's mask file
+        Image kept = Image();               // see keep_pixels
     };
+    std::function<bool(const std::string&)> keep_;
     std::map<std::string, PicInfo> pictures_;
     std::map<std::string, std::vector<std::string>> sequences_;
     std::vector<std::pair<std::string, std::string>> sounds_;  // name, path

@@ -12,13 +12,26 @@
 namespace engine {
 
 struct AlphaMask {
-    int width = 0, height = 0;   // pixels
-    std::vector<uint8_t> alpha;  // width * height
+    int width = 0, height = 0;           // pixels
+    mutable std::vector<uint8_t> alpha;  // width * height, once known
+    // A baked mask stays coded (a few bytes a run) until the pointer first asks about it: most
+    // pictures never take the pointer, and their alpha would be most of the memory masks take.
+    mutable std::shared_ptr<const std::string> coded;
+    size_t coded_at = 0, coded_size = 0;
+
     uint8_t at(int px, int py) const {
         if (px < 0 || py < 0 || px >= width || py >= height) return 0;
+        if (coded) expand();
         return alpha[size_t(py) * size_t(width) + size_t(px)];
     }
+    // Decodes a coded mask into `alpha` (the game thread's hit tests are its only readers).
+    void expand() const;
 };
+
+// A baked mask's coding (see tools/baker/masks.h): base-128 counts, odd for a run of one byte,
+// even for bytes as they are. False unless it gives exactly `count` bytes; `out` may be null to
+// check only.
+bool decode_alpha(const std::string& bytes, size_t at, size_t size, size_t count, std::vector<uint8_t>* out);
 
 struct Picture {
     std::string name;

@@ -51,8 +51,8 @@ TEST_F(EngineAssets, LoadsInStepsAndReportsMissingFilesPlainly) {
     EXPECT_DOUBLE_EQ(rt.assets.progress(), 0);
     std::vector<double> progress;
     while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
-    // 2 atlases + 9 sounds: one atlas a step, then up to eight sounds a step.
-    EXPECT_EQ(progress, (std::vector<double>{1.0 / 11, 2.0 / 11, 10.0 / 11}));
+    // 2 atlases + 9 sounds: up to three atlases a step, then up to eight sounds a step.
+    EXPECT_EQ(progress, (std::vector<double>{2.0 / 11, 10.0 / 11}));
     EXPECT_TRUE(rt.assets.loaded());
     EXPECT_DOUBLE_EQ(rt.assets.progress(), 1);
     ASSERT_EQ(rt.assets.errors().size(), 2u);
@@ -90,7 +90,7 @@ TEST_F(EngineAssets, PagesLoadedAheadCountOnceAndTheStepsSkipThem) {
     EXPECT_EQ(rt.assets.picture("a")->mask, nullptr) << "the other pages wait for the steps";
     std::vector<double> progress;
     while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
-    EXPECT_EQ(progress, (std::vector<double>{2.0 / 5, 3.0 / 5}));
+    EXPECT_EQ(progress, (std::vector<double>{3.0 / 5}));
     EXPECT_TRUE(rt.assets.loaded());
     EXPECT_NE(rt.assets.picture("a")->mask, nullptr);
     EXPECT_NE(rt.assets.picture("b")->mask, nullptr);
@@ -152,7 +152,11 @@ TEST_F(MaskedAssets, PicturesTakeTheirAlphaFromTheBakedMasks) {
     EXPECT_TRUE(rt.assets.errors().empty()) << rt.assets.errors().front();
     auto dot = rt.assets.picture("dot"), bar = rt.assets.picture("bar"), blank = rt.assets.picture("blank");
     ASSERT_TRUE(dot && bar && blank);
+    // Coded until the pointer first asks: a picture nobody points at holds no alpha bytes.
+    for (auto& pic : {dot, bar, blank}) EXPECT_TRUE(pic->mask->alpha.empty()) << pic->name;
     EXPECT_EQ(alpha_px(dot, 4, 4), 255) << "solid middle";
+    EXPECT_EQ(dot->mask->alpha.size(), size_t(dot->pw) * size_t(dot->ph));
+    EXPECT_TRUE(bar->mask->alpha.empty()) << "asking about one picture decodes no other";
     EXPECT_EQ(alpha_px(dot, 4, 8), 128) << "soft rim";
     EXPECT_EQ(alpha_px(dot, 0, 0), 0) << "clear corner, though the stand-in pixels are opaque";
     for (int x = 0; x < 12; ++x) EXPECT_EQ(alpha_px(bar, x, 3), 20 * x) << x;

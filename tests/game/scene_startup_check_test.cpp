@@ -34,7 +34,7 @@ TEST_F(ShellTest, AGapInTheSceneManifestIsNamedOnTheLoader) {
     std::string error;
     ASSERT_TRUE(rt->assets.open(dir.string(), pf.get(), error)) << error;
     start();
-    run_ms(1500);  // loaded, the loader still up
+    run_ms(1000);  // loaded, the loader still up behind its fade
     ASSERT_EQ(root->screen(), "loader");
     auto* errors = dynamic_cast<engine::TextField*>(node("loader_errors"));
     ASSERT_NE(errors, nullptr);

@@ -100,7 +100,7 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
     fs::create_directories(dir / "sounds");
     std::string lost_atlas;
     for (auto& e : fs::directory_iterator(from))
-        if (e.path().extension() == ".png" && e.path().filename().string() > lost_atlas)
+        if (e.path().extension() == ".lz4" && e.path().filename().string() > lost_atlas)
             lost_atlas = e.path().filename().string();
     ASSERT_FALSE(lost_atlas.empty());
     for (auto& e : fs::directory_iterator(from)) {
@@ -114,7 +114,7 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
     ASSERT_TRUE(rt->assets.open(dir.string(), pf.get(), error)) << error;
 
     start();
-    // The loader takes one atlas a step before the sounds: wait for the whole load, however many pages.
+    // The loader takes a few atlases a step before the sounds: wait for the whole load, however many pages.
     for (int ms = 0; ms < 2000 && rt->assets.progress() < 1; ms += 50) run_ms(50);
     auto* errors = dynamic_cast<engine::TextField*>(node("loader_errors"));
     ASSERT_NE(errors, nullptr);

@@ -5,6 +5,7 @@
 // headless SDL platform.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,11 +27,13 @@ struct recording_platform : engine::Platform {
     bool has_cursor_images = true;
     bool full = false;
     bool refuse_urls = false;  // as a platform with no browser to hand the address to
+    std::atomic<int> images_loaded{0};  // decodes asked for, the loader's workers' too
 
     engine::Renderer& renderer() override { return inner->renderer(); }
     engine::TextRenderer& text() override { return inner->text(); }
     engine::AudioDevice& audio() override { return inner->audio(); }
     bool load_image(const std::string& path, engine::Image& out, std::string& error) override {
+        ++images_loaded;
         return inner->load_image(path, out, error);
     }
     bool save_png(const std::string& path, const engine::Image& image, std::string& error) override {

@@ -1,4 +1,4 @@
-// The null platform: true image sizes from the PNG header alone, textures that keep their sizes,
+// The null platform: true image sizes from the PNG's or the baked page's header alone, textures that keep their sizes,
 // text measured by a fixed advance that still wraps, and sounds recorded rather than played.
 #include <gtest/gtest.h>
 
@@ -51,6 +51,14 @@ TEST(NullPlatform, ImagesHaveTheFilesSizeAndOpaquePixels) {
     EXPECT_EQ(decoded.width, img.width);
     EXPECT_EQ(decoded.height, img.height);
     EXPECT_EQ(decoded.alpha(23, 15), 0);
+
+    // A baked page too.
+    const std::string page = std::string(VELMORA_ASSETS_DIR) + "/atlas_0.lz4";
+    ASSERT_TRUE(p->load_image(page, img, error)) << error;
+    ASSERT_TRUE(sdl->load_image(page, decoded, error)) << error;
+    EXPECT_EQ(img.width, decoded.width);
+    EXPECT_EQ(img.height, decoded.height);
+    EXPECT_GT(img.width, 1);
 }
 
 TEST(NullPlatform, FilesThatAreNotPngsFailWithTheirName) {
@@ -59,7 +67,11 @@ TEST(NullPlatform, FilesThatAreNotPngsFailWithTheirName) {
     fs::create_directories(dir);
     std::ofstream(dir / "short.png") << "\x89PNG";
     std::ofstream(dir / "text.png") << "this is not a picture, though long enough to be one";
-    for (std::string name : {"short.png", "text.png", "missing.png"}) {
+    std::ofstream(dir / "short.lz4") << "VPG1";
+    std::ofstream(dir / "text.lz4") << "this is not a page, though long enough to be one";
+    std::ofstream(dir / "huge.lz4", std::ios::binary) << std::string("VPG1\x01\x00\x00\x00\x00\x00\x01\x00", 12);
+    for (std::string name :
+         {"short.png", "text.png", "missing.png", "short.lz4", "text.lz4", "huge.lz4", "missing.lz4"}) {
         SCOPED_TRACE(name);
         Image img(2, 2);
         std::string error;

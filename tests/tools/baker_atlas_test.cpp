@@ -16,6 +16,7 @@
 
 #include "baker/atlas.h"
 #include "baker/packer.h"
+#include "platform/sdl/sdl_image_io.h"
 
 namespace {
 
@@ -187,6 +188,12 @@ uint32_t pixel(cairo_surface_t* s, int x, int y) {
     return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x];
 }
 
+// An opaque page pixel as cairo holds it, to compare with the drawn pictures.
+uint32_t pixel(const engine::Image& img, int x, int y) {
+    const uint8_t* p = img.pixel(x, y);
+    return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+}
+
 class BakerAtlas : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,10 +220,12 @@ TEST_F(BakerAtlas, ManifestAndPagesHoldThePackedPixels) {
     pics.push_back(pattern("panel", 900, 1000, 5, 1));
     // A stale page from an earlier bake with more pages must not survive.
     std::ofstream(dir / "atlas_7.png") << "old";
+    std::ofstream(dir / "atlas_8.lz4") << "old";
 
     std::vector<PixelRect> pages = baker::write_atlases(pics, {{"star", {"star_01", "star_02"}}}, dir.string(), 2);
 
     EXPECT_FALSE(fs::exists(dir / "atlas_7.png"));
+    EXPECT_FALSE(fs::exists(dir / "atlas_8.lz4"));
     EXPECT_FALSE(fs::exists(dir / "pictures.json.tmp"));
     nlohmann::json j = read_manifest();
     ASSERT_EQ(j["atlases"].size(), pages.size());
@@ -224,13 +233,16 @@ TEST_F(BakerAtlas, ManifestAndPagesHoldThePackedPixels) {
     EXPECT_EQ(j["sequences"], nlohmann::json::parse(R"({"star": ["star_01", "star_02"]})"));
     ASSERT_EQ(j["pictures"].size(), pics.size());
 
-    std::vector<baker::Surface> atlas;
+    // Read back by the game's own decoder.
+    std::vector<engine::Image> atlas;
     for (size_t p = 0; p < pages.size(); ++p) {
-        EXPECT_EQ(j["atlases"][p], "atlas_" + std::to_string(p) + ".png");
-        atlas.emplace_back(cairo_image_surface_create_from_png((dir / j["atlases"][p].get<std::string>()).c_str()));
-        ASSERT_EQ(cairo_surface_status(atlas.back().get()), CAIRO_STATUS_SUCCESS) << p;
-        EXPECT_EQ(cairo_image_surface_get_width(atlas.back().get()), pages[p].w);
-        EXPECT_EQ(cairo_image_surface_get_height(atlas.back().get()), pages[p].h);
+        EXPECT_EQ(j["atlases"][p], "atlas_" + std::to_string(p) + ".lz4");
+        std::string error;
+        atlas.emplace_back();
+        ASSERT_TRUE(platform::sdl::load_page((dir / j["atlases"][p].get<std::string>()).string(), atlas.back(), error))
+            << error;
+        EXPECT_EQ(atlas.back().width, pages[p].w);
+        EXPECT_EQ(atlas.back().height, pages[p].h);
     }
 
     std::vector<PixelRect> sizes;
@@ -259,7 +271,7 @@ TEST_F(BakerAtlas, ManifestAndPagesHoldThePackedPixels) {
         ASSERT_LE(p.x + w, pages[size_t(p.page)].w);
         ASSERT_LE(p.y + h, pages[size_t(p.page)].h);
         // Corners and the middle are enough: each pixel value is unique to its picture and spot.
-        cairo_surface_t* page = atlas[size_t(p.page)].get();
+        const engine::Image& page = atlas[size_t(p.page)];
         for (auto [x, y] :
              std::vector<std::pair<int, int>>{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}})
             EXPECT_EQ(pixel(page, p.x + x, p.y + y), pixel(b.surf.get(), x, y)) << x << "," << y;
@@ -270,6 +282,42 @@ TEST_F(BakerAtlas, ManifestAndPagesHoldThePackedPixels) {
         EXPECT_EQ(pages[p].w, used[p].w) << p;
         EXPECT_EQ(pages[p].h, used[p].h) << p;
     }
+}
+
+// Cairo holds premultiplied colour; a page holds it straight, rounded as the PNG writer did.
+TEST_F(BakerAtlas, PageHoldsStraightColourAndRefusesDamage) {
+    struct Case {
+        uint32_t premultiplied;
+        uint8_t rgba[4];
+    };
+    const Case cases[] = {
+        {0x00000000u, {0, 0, 0, 0}},
+        {0xff10a0f0u, {0x10, 0xa0, 0xf0, 0xff}},
+        {0x80400080u, {0x80, 0x00, 0xff, 0x80}},
+        {0x01010000u, {0xff, 0x00, 0x00, 0x01}},
+        {0x40203010u, {0x80, 0xbf, 0x40, 0x40}},
+    };
+    const int n = int(std::size(cases));
+    baker::Surface s = baker::make_surface(n, 1);
+    cairo_surface_flush(s.get());
+    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s.get()));
+    for (int i = 0; i < n; ++i) row[i] = cases[i].premultiplied;
+    cairo_surface_mark_dirty(s.get());
+    const std::string bytes = baker::encode_page(s.get());
+    const fs::path whole = dir / "whole.lz4", cut = dir / "cut.lz4";
+    std::ofstream(whole, std::ios::binary) << bytes;
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 1);
+
+    engine::Image img;
+    std::string error;
+    ASSERT_TRUE(platform::sdl::load_page(whole.string(), img, error)) << error;
+    ASSERT_EQ(img.width, n);
+    ASSERT_EQ(img.height, 1);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(img.pixel(i, 0)[c], cases[i].rgba[c]) << "pixel " << i << " byte " << c;
+    EXPECT_FALSE(platform::sdl::load_page(cut.string(), img, error));
+    EXPECT_TRUE(img.empty());
+    EXPECT_NE(error.find("cut.lz4"), std::string::npos) << error;
 }
 
 TEST_F(BakerAtlas, RefusesAPictureTooLargeForAPageByName) {

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <lz4hc.h>
+
 #include "masks.h"
 #include "packer.h"
 
@@ -109,7 +111,44 @@ bool fully_opaque(cairo_surface_t* s) {
     return true;
 }
 
+void put_u32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+
 }  // namespace
+
+std::string encode_page(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        uint8_t* o = rgba.data() + size_t(y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x, o += 4) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            // Straight colour, rounded as cairo's PNG writer rounds it.
+            auto un = [a](uint32_t c) { return a == 0 ? uint8_t(0) : uint8_t((c * 255 + a / 2) / a); };
+            o[0] = un((p >> 16) & 0xFF);
+            o[1] = un((p >> 8) & 0xFF);
+            o[2] = un(p & 0xFF);
+            o[3] = uint8_t(a);
+        }
+    }
+    std::string out = kPageMagic;
+    put_u32(out, uint32_t(w));
+    put_u32(out, uint32_t(h));
+    const size_t head = out.size();
+    const int bound = LZ4_compressBound(int(rgba.size()));
+    out.resize(head + size_t(bound));
+    const int n =
+        LZ4_compress_HC(reinterpret_cast<const char*>(rgba.data()), out.data() + head, int(rgba.size()), bound, 9);
+    if (n <= 0) throw std::runtime_error("cannot compress a " + std::to_string(w) + "x" + std::to_string(h) + " page");
+    out.resize(head + size_t(n));
+    return out;
+}
 
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
                                      const std::string& out, int threads) {
@@ -140,11 +179,11 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     fs::remove(fs::path(out) / "pictures.json");
     for (const auto& entry : fs::directory_iterator(out)) {
         std::string n = entry.path().filename().string();
-        if (n.rfind("atlas_", 0) == 0 && (entry.path().extension() == ".png" || entry.path().extension() == ".mask"))
-            fs::remove(entry.path());
+        const auto ext = entry.path().extension();
+        if (n.rfind("atlas_", 0) == 0 && (ext == ".png" || ext == ".lz4" || ext == ".mask")) fs::remove(entry.path());
     }
 
-    // Each picture's hit mask, read back from its page: exactly the alpha the PNG holds.
+    // Each picture's hit mask, read back from its page: exactly the alpha the page holds.
     std::vector<std::string> masks(pics.size());
 
     parallel_for(size_t(pages), threads, [&](size_t page) {
@@ -158,7 +197,13 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
             cairo_fill(cr);
         }
         cairo_destroy(cr);
-        write_png(s.get(), (fs::path(out) / ("atlas_" + std::to_string(page) + ".png")).string());
+        const std::string path = (fs::path(out) / ("atlas_" + std::to_string(page) + ".lz4")).string();
+        {
+            std::ofstream f(path, std::ios::binary);
+            const std::string bytes = encode_page(s.get());
+            f.write(bytes.data(), std::streamsize(bytes.size()));
+            if (!f) throw std::runtime_error("cannot write " + path);
+        }
         for (size_t i = 0; i < pics.size(); ++i)
             if (size_t(places[i].page) == page)
                 masks[i] = encode_alpha(s.get(), {places[i].x, places[i].y, sizes[i].w, sizes[i].h});
@@ -181,7 +226,7 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
 
     nlohmann::ordered_json j;
     j["atlases"] = nlohmann::ordered_json::array();
-    for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".png");
+    for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".lz4");
     j["masks"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["masks"].push_back("atlas_" + std::to_string(p) + ".mask");
     nlohmann::ordered_json pj = nlohmann::ordered_json::object();

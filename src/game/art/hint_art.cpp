@@ -1,7 +1,11 @@
 #include "game/art/hint_art.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
+#include "engine/runtime.h"
 #include "game/art/canvas.h"
 #include "game/art/palette.h"
 
@@ -241,7 +245,15 @@ engine::PictureRef buy_pill(float w, float h) {
     return cv.picture("hint_buy_pill", pad + w / 2, pad + h / 2);
 }
 
-engine::PictureRef bubble(float w, float h, float tail, float body_left) {
+namespace {
+// The costliest picture of the bar, and the walkthrough repeats looks: painted once per look for
+// the whole process, so a new game (the tests make many) reuses it.
+struct painted_bubble {
+    engine::Image image;
+    float scale = 2, ox = 0, oy = 0;
+};
+
+painted_bubble paint_bubble(float w, float h, float tail, float body_left) {
     const float pad = 10, radius = 16, border = 4;
     // Canvas coordinates: the body at (bx, by), the tail's tip at (tx, ty).
     const float cw = w + 2 * pad, ch = h + 2 * pad + tail;
@@ -267,7 +279,19 @@ engine::PictureRef bubble(float w, float h, float tail, float body_left) {
         solid(HONEY_DEEP.with_alpha(0.6f)));
     cv.round_rect(bx + border + 2, by + border + 1, w - 2 * border - 4, h * 0.35f, radius - border,
                   linear(0, by, 0, by + h * 0.4f, {{0, WHITE.with_alpha(0.5f)}, {1, WHITE.with_alpha(0)}}));
-    return cv.picture("walkthrough_bubble", tx, ty);
+    return {cv.image(), 2, tx, ty};
+}
+}  // namespace
+
+engine::PictureRef bubble(float w, float h, float tail, float body_left) {
+    static std::mutex guard;
+    static std::map<std::tuple<float, float, float, float>, painted_bubble> done;
+    std::lock_guard<std::mutex> lock(guard);
+    const auto key = std::make_tuple(w, h, tail, body_left);
+    auto it = done.find(key);
+    if (it == done.end()) it = done.emplace(key, paint_bubble(w, h, tail, body_left)).first;
+    return engine::rt().assets.from_image("walkthrough_bubble", it->second.image, it->second.scale, it->second.ox,
+                                          it->second.oy);
 }
 
 engine::PictureRef glow_ring(float w, float h) {

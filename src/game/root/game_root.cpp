@@ -239,8 +239,18 @@ void game_root::build_screens() {
     // The end screens' nodes: build_end (game_root_end.cpp).
 }
 
+bool game_root::derives_from(const std::string& name) {
+    static const char* const WHOLE[] = {CURSOR_PICTURE, "bg_level_select", "level_stop", "final_gate"};
+    for (const char* w : WHOLE)
+        if (name == w) return true;
+    // The map's world and bonus stops, and the scenes' inventory entries that silhouette rounds tint.
+    return name.rfind("bonus_stop_", 0) == 0 || name.rfind("world_island_", 0) == 0 ||
+           name.find("_inv_") != std::string::npos;
+}
+
 void game_root::start() {
     auto& rt = engine::rt();
+    rt.assets.keep_pixels(&game_root::derives_from);
     // The loader's own pictures lie on pages of their own among the rest; they are loaded now,
     // so that its very first frame shows the whole loader.
     rt.assets.load_pages_of({LOADER_BACKDROP, LOADER_LOGO, loader_bar::BACK_PICTURE, loader_bar::FILL_PICTURE});

@@ -47,7 +47,12 @@ public:
         LEVELS_END,
         MORE_GAMES
     };
-    static constexpr double MIN_LOADER_MS = 600;  // so the bar is seen even when loading is quick
+    static constexpr const char* CURSOR_PICTURE = "custom_cursor_normal";
+    // The baked pictures the game makes copies of (locked faces, hue-turned map, silhouettes) or
+    // hands to the platform: their pixels are kept as their pages load.
+    static bool derives_from(const std::string& picture_name);
+    // Long enough to see the logo; it runs while the pages load, not after them.
+    static constexpr double MIN_LOADER_MS = 300;
     static constexpr float FADER_PARKED_X = 874;
 
     explicit game_root(SettingOverrides overrides = {});

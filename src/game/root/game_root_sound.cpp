@@ -1,9 +1,4 @@
 // The root's sound, its shell controls, the custom pointer and the roll-over effect.
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/runtime.h"
 #include "game/root/game_root.h"
 #include "game/shell/deployment.h"
@@ -38,34 +33,6 @@ const table_entry SOUND_TABLE[] = {
 
 constexpr int MUSIC_REPEATS = 9999;
 constexpr double MUSIC_START_MS = 1;
-
-// The pixels of a baked picture, read from its atlas through the manifest: the cursor must be
-// handed to the platform as an image, and the assets keep atlas pixels to themselves.
-engine::Image baked_pixels(const std::string& picture_name) {
-    auto& rt = engine::rt();
-    if (!rt.platform()) return {};
-    std::ifstream in(rt.assets.folder() + "/pictures.json", std::ios::binary);
-    if (!in) return {};
-    nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-    if (!manifest.is_object() || !manifest.contains("pictures") || !manifest["pictures"].contains(picture_name))
-        return {};
-    const auto& p = manifest["pictures"][picture_name];
-    const auto& atlases = manifest.value("atlases", nlohmann::json::array());
-    int atlas = p.value("atlas", -1);
-    if (atlas < 0 || size_t(atlas) >= atlases.size() || !atlases[size_t(atlas)].is_string()) return {};
-    engine::Image sheet;
-    std::string error;
-    if (!rt.platform()->load_image(rt.assets.folder() + "/" + atlases[size_t(atlas)].get<std::string>(), sheet, error))
-        return {};
-    int px = p.value("x", 0), py = p.value("y", 0), pw = p.value("w", 0), ph = p.value("h", 0);
-    if (pw <= 0 || ph <= 0) return {};
-    engine::Image out(pw, ph);
-    for (int y = 0; y < ph; ++y)
-        for (int x = 0; x < pw; ++x)
-            if (px + x < sheet.width && py + y < sheet.height && px + x >= 0 && py + y >= 0)
-                std::copy_n(sheet.pixel(px + x, py + y), 4, out.pixel(x, y));
-    return out;
-}
 
 // Fits a picture into a size x size image (nearest pixel), keeping its top-left corner.
 engine::Image into_square(const engine::Image& src, int size) {
@@ -174,7 +141,8 @@ void game_root::set_up_cursor() {
         log_line("cursor: the system pointer (custom_cursor is \"" + custom_cursor + "\")");
         return;
     }
-    engine::Image pixels = baked_pixels("custom_cursor_normal");
+    // Kept from its page as it loaded (start), so no page is read again here.
+    engine::Image pixels = engine::rt().assets.pixels(CURSOR_PICTURE);
     if (pixels.empty()) {
         log_line("cursor: no picture for the custom pointer; the system pointer stays");
         return;

@@ -1,6 +1,8 @@
 // Implements platform::null (see null_platform.h): no window, device or decoder, deterministic.
 #include "platform/null/null_platform.h"
 
+#include "platform/page_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -168,9 +170,25 @@ bool png_size(const std::string& path, int& width, int& height, std::string& err
     return true;
 }
 
+bool page_file_size(const std::string& path, int& width, int& height, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    char head[PAGE_HEADER] = {};
+    in.read(head, sizeof head);
+    if (in.gcount() != std::streamsize(sizeof head) || !page_size(head, sizeof head, width, height)) {
+        error = "not a page: " + path;
+        return false;
+    }
+    return true;
+}
+
 bool NullPlatform::load_image(const std::string& path, Image& out, std::string& error) {
     int w = 0, h = 0;
-    if (!png_size(path, w, h, error)) {
+    const bool sized = is_page_path(path) ? page_file_size(path, w, h, error) : png_size(path, w, h, error);
+    if (!sized) {
         out = Image();
         return false;
     }

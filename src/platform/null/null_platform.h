@@ -4,7 +4,7 @@
 // - text: measures with a fixed advance per character scaled by the size, wrapping at spaces,
 //   and renders a plain block of that size in the text's colour (no glyphs).
 // - audio: loads nothing and records what is loaded, played, stopped and faded.
-// - load_image: the PNG's true size from its header, every pixel opaque white; save_png refuses.
+// - load_image: a page's or PNG's true size from its header, every pixel opaque white; save_png refuses.
 // - no input ever arrives; cursor, full screen and links are remembered, not done; the wall
 //   clock moves only by sleep_ms, so nothing here depends on the real time.
 #include <map>
@@ -116,5 +116,7 @@ private:
 
 // Width and height from a PNG's header; false with a reason when the file is not a PNG.
 bool png_size(const std::string& path, int& width, int& height, std::string& error);
+// The same for a baked page (platform/page_file.h).
+bool page_file_size(const std::string& path, int& width, int& height, std::string& error);
 
 }  // namespace platform::null

@@ -1,10 +1,16 @@
-// Implements picture loading and saving for the SDL backend: SDL_image reads PNG (and the other
-// formats it was built with) and writes PNG; SDL converts every surface layout to straight RGBA.
+// Implements picture loading and saving for the SDL backend: baked pages are raw RGBA in one LZ4
+// block, decoded straight into the image; SDL_image reads PNG (and the other formats it was built
+// with) and writes PNG; SDL converts every surface layout to straight RGBA.
 #include "platform/sdl/sdl_image_io.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <SDL_image.h>
+#include <lz4.h>
+
+#include "platform/page_file.h"
 
 namespace platform::sdl {
 
@@ -35,7 +41,35 @@ SDL_Surface* image_surface(const engine::Image& image) {
                                               SDL_PIXELFORMAT_RGBA32);
 }
 
+bool load_page(const std::string& path, engine::Image& out, std::string& error) {
+    out = engine::Image();
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::string bytes;
+    char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;) bytes.append(chunk, n);
+    int w = 0, h = 0;
+    if (!page_size(bytes.data(), bytes.size(), w, h)) {
+        error = "not a page: " + path;
+        return false;
+    }
+    engine::Image img(w, h);
+    const int raw = int(img.rgba.size());
+    const int n = LZ4_decompress_safe(bytes.data() + PAGE_HEADER, reinterpret_cast<char*>(img.rgba.data()),
+                                      int(bytes.size() - PAGE_HEADER), raw);
+    if (n != raw) {
+        error = "damaged page: " + path;
+        return false;
+    }
+    out = std::move(img);
+    return true;
+}
+
 bool load_png(const std::string& path, engine::Image& out, std::string& error) {
+    if (is_page_path(path)) return load_page(path, out, error);
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         error = "cannot load " + path + ": " + IMG_GetError();

@@ -14,6 +14,9 @@ bool surface_to_image(SDL_Surface* surface, engine::Image& out);
 // A surface that borrows the image's bytes (R, G, B, A in memory order); free it before the image.
 SDL_Surface* image_surface(const engine::Image& image);
 
+// A baked page (see platform/page_file.h), decoded into the image's own buffer.
+bool load_page(const std::string& path, engine::Image& out, std::string& error);
+// Pages by their name, anything else through SDL_image.
 bool load_png(const std::string& path, engine::Image& out, std::string& error);
 bool save_png(const std::string& path, const engine::Image& image, std::string& error);
 

@@ -1,0 +1,64 @@
+// Every page is decoded once, by the loader: the map's passes (locked faces, the world's hue) and
+// the screen changes after it (scenes, their silhouettes, the way back) work from what loading kept.
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "map_test_support.h"
+#include "scene_test_support.h"
+
+namespace shelltest {
+namespace {
+
+TEST_F(MapTest, NoPageIsDecodedAgainAfterTheLoader) {
+    reach_map();
+    ASSERT_TRUE(rt->assets.loaded());
+    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/pictures.json");
+    const auto pages = nlohmann::json::parse(in)["atlases"].size();
+    const int decoded = pf->images_loaded;
+    EXPECT_EQ(size_t(decoded), pages) << "the loader reads each page once, the title's cursor included";
+
+    auto play_round = [this](unsigned round) {
+        root->level_to_play = round;
+        root->goto_and_stop(scenetest::frame_of_round(round));
+        run_ms(1100);
+        for (auto& c : root->children())
+            if (auto* s = dynamic_cast<game::hidden_object_scene*>(c.get())) {
+                for (auto* popup : {s->popup1.get(), s->popup2.get()})
+                    if (popup && popup->scale_x > 0.5f) click_node(*popup->btn_continue);
+            }
+        run_ms(1100);
+        root->user_name_entered = true;
+        root->goto_and_stop(game::game_root::LEVEL_SELECT);
+        run_ms(1100);
+    };
+    struct Step {
+        std::string what;
+        std::function<void()> act;
+    };
+    std::vector<Step> steps = {
+        {"an unlocking pass with locked faces", [this] { revisit(); }},
+        {"world 1 chosen, its hue on the map",
+         [this] {
+             root->world_button(1)->select_world();
+             settle();
+         }},
+        {"world 1 won: world 2 opens",
+         [this] {
+             complete_rounds(1, 4);
+             complete_bonus(1);
+             revisit();
+             settle();
+             root->world_button(2)->select_world();
+             settle();
+         }},
+    };
+    for (unsigned r = 1; r <= 12; ++r)
+        steps.push_back({"round " + std::to_string(r) + " and back", [=] { play_round(r); }});
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(pf->images_loaded, decoded) << s.what;
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
