@@ -16,6 +16,7 @@
 #include "emoji.h"
 #include "manifest.h"
 #include "painters.h"
+#include "scene_checks.h"
 #include "scene_paint.h"
 #include "text.h"
 
@@ -26,11 +27,12 @@ namespace {
 struct Options {
     std::string emoji, manifests, out, preview;
     int threads = 0;
-    bool times = false;
+    bool times = false, report = false, check = false;
 };
 
 const char* kUsage =
-    "usage: velmora_baker --emoji DIR --manifests DIR --out DIR [--preview DIR] [--threads N] [--times]\n";
+    "usage: velmora_baker --emoji DIR --manifests DIR --out DIR [--preview DIR] [--threads N] [--times]\n"
+    "                     [--report] [--check]\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +52,10 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.preview)) return false;
         } else if (a == "--times")
             o.times = true;
+        else if (a == "--report")
+            o.report = true;
+        else if (a == "--check")
+            o.check = true;
         else if (a == "--threads") {
             std::string n;
             if (!value(n)) return false;
@@ -92,6 +98,12 @@ int main(int argc, char** argv) {
         emoji.load(opt.manifests + "/emoji.json", opt.emoji);
         SceneLibrary scenes;
         if (scenes.load(opt.manifests + "/scenes", opt.emoji)) scenes.add_recipes(art);
+        if (opt.check) {
+            // The scenes passed their checks; their figures without the painted props, which need a bake.
+            if (opt.report) print_scene_report(scenes, stdout);
+            std::printf("velmora_baker: the scenes pass their checks\n");
+            return 0;
+        }
         PainterTable painters = all_painters();
         add_scene_painters(painters, scenes);
 
@@ -159,6 +171,7 @@ int main(int argc, char** argv) {
             write_preview(baked, opt.preview);
             write_scene_previews(scenes, baked, opt.preview);
         }
+        if (opt.report) print_scene_report(scenes, stdout);
         scenes.write_runtime(opt.out);  // before pictures.json, which marks the bake complete
         std::vector<PixelRect> pages = write_atlases(baked, sequences, opt.out, threads);
         if (opt.times)

@@ -275,6 +275,7 @@ void paint_attic(const SceneBrush& b) {
     cairo_rectangle(cr, 0, 0, W, floor_y);
     cairo_fill(cr);
     round_window(cv, win[0], win[1], win[2], seed + 7);
+    b.props(1);
     const double peak_y = -130, eave_y = 250;
     roof_side(cv, W / 2, peak_y, -10, eave_y, vp[0], vp[1], -1);
     roof_side(cv, W / 2, peak_y, W + 10, eave_y, vp[0], vp[1], 1);
@@ -318,6 +319,7 @@ void paint_attic(const SceneBrush& b) {
     cairo_restore(cr);
     auto rg = b.nums("rug", 4);
     rug(cv, rg[0], rg[1], rg[2], rg[3]);
+    b.props(1);
     b.decor("far");
 
     // Middle: furniture and the shelves on the wall.
@@ -339,9 +341,17 @@ void paint_attic(const SceneBrush& b) {
     if (b.scene.backdrop.contains("crate")) {
         auto c = b.nums("crate", 4);
         crate(b, c[0], c[1], c[2], c[3]);
+        b.props(1);
     }
+    // The sill, the small shelves, the wall shelf, bookcase, dresser and trunk.
+    b.props(2 + int(b.rows("small_shelves", 3).size()));
+    b.props(3);
     uint32_t k = 0;
-    for (const auto& s : b.rows("spines", 3)) book_spines(cv, s[0], s[1], s[2], 64, seed + 50 + k++);
+    // Each row of painted spines counts as one thing, though it shows several books.
+    for (const auto& s : b.rows("spines", 3)) {
+        book_spines(cv, s[0], s[1], s[2], 64, seed + 50 + k++);
+        b.props(1);
+    }
     b.decor("mid");
     b.decor("near");
 

@@ -228,6 +228,8 @@ void paint_garden(const SceneBrush& b) {
     greenhouse(b);
     bench(b);
     flower_bed(b);
+    // The path, the greenhouse with its staging and door, the potting bench and the raised bed.
+    b.props(6);
     b.decor("mid");
     // Near: tall grass and blooms at the bottom corners, leaves hanging in from the top-left.
     for (double x : {0.0, W - 120}) {
@@ -235,6 +237,7 @@ void paint_garden(const SceneBrush& b) {
         bush(cr, x + 60, H + 20, 150, 90, rgb(0x2e6a2a), rgb(0x8ac25a), uint64_t(x + 9), true);
     }
     foliage(cr, 40, 20, 200, 70, rgb(0x2a5a24), rgb(0x7aba50), b.seed() + 41, 18);
+    b.props(3);  // the two bushes and the bough hanging in
     b.decor("near");
     sun_rays(cv, 40, -20, 9, 700, rgb(0xfff2c0, 0.12), 0.05, b.seed() + 51);
     vignette(cv, 0.28, rgb(0x10240a));

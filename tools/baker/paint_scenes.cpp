@@ -8,6 +8,7 @@
 
 #include "draw.h"
 #include "game/art/bar_geometry.h"
+#include "scene_checks.h"
 #include "scene_objects.h"
 #include "scene_paint.h"
 #include "style.h"
@@ -213,7 +214,20 @@ void add_scene_painters(PainterTable& t, const SceneLibrary& lib) {
     t["scene_item"] = [L](const Job& job) {
         ItemRef ref = item_of(*L, job);
         ObjectLook look{&ref.scene.light};
-        return render_object(ref.item.obj, look).finish(Origin::Centre);
+        Canvas cv = render_object(ref.item.obj, look);
+        // Front decor is in the backdrop under the item; cutting its shape out of the item puts it
+        // in front, and leaves the hit mask only the part the player can see.
+        const Box& b = ref.item.obj.box;
+        cairo_t* cr = cv.cr();
+        for (const Decor* d : covers_of(ref.scene, ref.item)) {
+            const StagePoint at = origin_of(*d);
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            cairo_translate(cr, at.x - (ref.item.x - b.w() / 2), at.y - (ref.item.y - b.h() / 2));
+            draw_placed(cr, d->obj);
+            cairo_restore(cr);
+        }
+        return cv.finish(Origin::Centre);
     };
     t["scene_inv"] = [L](const Job& job) {
         ItemRef ref = item_of(*L, job);

@@ -12,6 +12,7 @@
 #include "emoji.h"
 #include "game/art/bar_geometry.h"
 #include "game/shell/rounds_table.h"
+#include "scene_checks.h"
 
 namespace baker {
 
@@ -25,7 +26,6 @@ constexpr double kStageW = bars::STAGE_W, kStageH = bars::STAGE_H;
 constexpr double kItemTop = bars::TOP_BAR_BOTTOM + bars::ITEM_MARGIN;
 constexpr double kItemBottom = bars::BOTTOM_BAR_TOP - bars::ITEM_MARGIN;
 constexpr double kItemLeft = bars::ITEM_MARGIN, kItemRight = bars::STAGE_W - bars::ITEM_MARGIN;
-constexpr double kMinSide = 40;
 // Alpha from which a pixel counts as part of the object (its soft rim does not).
 constexpr int kSolid = 64;
 
@@ -200,6 +200,7 @@ const SceneEmoji& SceneLibrary::decode(const std::string& code, const std::strin
             e->col_b[size_t(x)] = y;
         }
     }
+    e->mean = mean_lab(s);
     return *emoji_.emplace(code, std::move(e)).first->second;
 }
 
@@ -256,6 +257,7 @@ void SceneLibrary::read_scene(const std::string& path) {
         dc.obj.rot = num_or(d, "rot", 0, where);
         dc.obj.flip = d.value("flip", false);
         dc.layer = d.value("layer", std::string("mid"));
+        dc.front = d.value("front", false);
         if (dc.layer != "far" && dc.layer != "mid" && dc.layer != "near")
             throw err(where, "layer \"" + dc.layer + "\" (want far, mid or near)");
         if (dc.obj.h < 4 || dc.obj.h > 400) throw err(where, "has a bad height");
@@ -298,14 +300,16 @@ void SceneLibrary::read_scene(const std::string& path) {
         s.rounds.push_back(std::move(r));
     }
     for (const Round& r : s.rounds) check_round(s, r);
-    // A decor copy of an item would make the player click the wrong one.
+    // A decor piece that looks like an item would make the player click the wrong one; the
+    // backdrop is the same in both rounds of a scene, so no round's items may have a twin there.
     for (const Round& r : s.rounds)
         for (size_t k = 0; k < r.items.size(); ++k)
             for (const Decor& d : s.decor)
-                if (d.code == r.items[k].code)
+                if (looks_alike(d.code, r.items[k].code))
                     throw err(s.id + " round " + std::to_string(r.number) + " item " + std::to_string(k) + " (" +
                                   r.items[k].label + ")",
-                              "is also in the decor; a decor copy would look like the item");
+                              "looks like the decor picture " + d.code + " at " + std::to_string(int(d.x)) + "," +
+                                  std::to_string(int(d.y)) + "; the player would click the wrong one");
     scenes_.push_back(std::move(s));
 }
 
@@ -316,9 +320,11 @@ void SceneLibrary::check_round(const Scene& s, const Round& r) const {
     for (size_t k = 0; k < r.items.size(); ++k) {
         const Item& it = r.items[k];
         const Box& b = it.obj.box;
-        if (std::min(b.w(), b.h()) < kMinSide)
+        if (std::min(b.w(), b.h()) < kItemMinSide || std::max(b.w(), b.h()) > kItemMaxSide)
             throw err(where(k), "is " + std::to_string(int(b.w())) + " x " + std::to_string(int(b.h())) +
-                                    " units (want at least 40 on the short side)");
+                                    " units (want " + std::to_string(int(kItemMinSide)) + " to " +
+                                    std::to_string(int(kItemMaxSide)) + " on the long side, at least " +
+                                    std::to_string(int(kItemMinSide)) + " on the short side)");
         const double x0 = it.x - b.w() / 2, x1 = it.x + b.w() / 2, y0 = it.y - b.h() / 2, y1 = it.y + b.h() / 2;
         if (y0 < kItemTop || y1 > kItemBottom || x0 < kItemLeft || x1 > kItemRight)
             throw err(where(k), "reaches " + std::to_string(int(x0)) + ".." + std::to_string(int(x1)) + " x " +
@@ -340,6 +346,18 @@ void SceneLibrary::check_round(const Scene& s, const Round& r) const {
             if (ox <= 0 || oy <= 0) continue;
             double smaller = std::min(p.obj.box.w() * p.obj.box.h(), q.obj.box.w() * q.obj.box.h());
             if (ox * oy > 0.2 * smaller) throw err(where(b), "covers too much of item " + std::to_string(a));
+        }
+    for (size_t k = 0; k < r.items.size(); ++k)
+        if (const double v = visible_share(s, r, k); v < kItemMinVisible)
+            throw err(where(k), "shows " + std::to_string(int(std::lround(100 * v))) + " % of itself (want at least " +
+                                    std::to_string(int(std::lround(100 * kItemMinVisible))) +
+                                    " % left uncovered by front decor and later items)");
+    // Two different items that read as one thing would leave the player guessing which is meant.
+    for (size_t a = 0; a < r.items.size(); ++a)
+        for (size_t b = a + 1; b < r.items.size(); ++b) {
+            const bool pair = (r.module == "sameitems" || r.module == "splititems") && b == a + 5;
+            if (!pair && looks_alike(r.items[a].code, r.items[b].code))
+                throw err(where(b), "looks like item " + std::to_string(a) + " (" + r.items[a].label + ")");
         }
     if (r.module == "sameitems" || r.module == "splititems") {
         std::set<std::string> kinds;
@@ -381,6 +399,7 @@ bool SceneLibrary::load(const std::string& dir, const std::string& emoji_dir) {
         for (const Round& r : s.rounds) night_round = night_round || r.module == "night";
         if (night_round && !s.night) throw err(s.source, "has a night round but no \"night\" settings");
         cache_.emplace(s.id, std::make_unique<Cache>());
+        props_.emplace(s.id, std::make_unique<std::atomic<int>>(0));
     }
     return true;
 }
@@ -457,6 +476,10 @@ void SceneLibrary::write_runtime(const std::string& out) const {
     f << j.dump(1) << "\n";
     if (!f) throw std::runtime_error("cannot write " + path);
 }
+
+void SceneLibrary::count_props(const Scene& s, int n) const { *props_.at(s.id) += n; }
+
+int SceneLibrary::painted_props(const Scene& s) const { return props_.at(s.id)->load(); }
 
 Surface SceneLibrary::day_backdrop(const Scene& s, BackdropFn paint) const {
     Cache& c = *cache_.at(s.id);

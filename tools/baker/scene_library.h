@@ -1,6 +1,7 @@
 #pragma once
 // The six hidden-object scenes: their manifests (assets/scenes/*.json), the Fluent pictures they
 // use by code point, the checks that keep every round fair, and the runtime scenes.json.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,10 @@
 
 namespace baker {
 
+struct Lab {
+    double L = 0, a = 0, b = 0;
+};
+
 // A decoded Fluent picture with the outline data needed to measure it turned and cut.
 struct SceneEmoji {
     std::string file;
@@ -21,6 +26,7 @@ struct SceneEmoji {
     PixelRect content;
     // Per row / column of the picture: first and last pixel that counts as visible (-1 when none).
     std::vector<int> row_l, row_r, col_t, col_b;
+    Lab mean;  // mean colour of the solid pixels
 };
 
 enum class Cut { None, Left, Right, Top, Bottom };
@@ -51,6 +57,7 @@ struct Decor {
     std::string code;
     double x = 0, y = 0;  // bottom centre: where it rests
     std::string layer;    // far, mid or near
+    bool front = false;   // drawn over the items too: cut out of every item it overlaps
 };
 
 struct Item {
@@ -102,6 +109,10 @@ public:
     using BackdropFn = Surface (*)(const SceneLibrary&, const Scene&);
     Surface day_backdrop(const Scene& s, BackdropFn paint) const;
 
+    // The painters tally the props they paint that read as things, for the scene's object count.
+    void count_props(const Scene& s, int n) const;
+    int painted_props(const Scene& s) const;
+
 private:
     const SceneEmoji& decode(const std::string& code, const std::string& where);
     void read_scene(const std::string& path);
@@ -115,6 +126,7 @@ private:
         Surface surf;
     };
     mutable std::map<std::string, std::unique_ptr<Cache>> cache_;
+    std::map<std::string, std::unique_ptr<std::atomic<int>>> props_;
 };
 
 // Measures an object: its visible bounds at height h, turned by rot degrees.

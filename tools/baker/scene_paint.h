@@ -26,6 +26,8 @@ struct SceneBrush {
 
     // Paints the decor of one layer, back to front.
     void decor(const std::string& layer) const;
+    // Counts n painted props (furniture, shelves, plants) that read as things of their own.
+    void props(int n) const { lib.count_props(scene, n); }
 };
 
 using ScenePainter = void (*)(const SceneBrush&);
