@@ -133,7 +133,7 @@ struct session {
         press_at(*p);
         return true;
     }
-    void play_round(unsigned round);
+    void play_round(unsigned round, bool find_some = true);
     bool finish_round();
     bool wait_until(const std::function<bool()>& done, double limit_ms);
 };
@@ -158,8 +158,9 @@ const std::array<bool, game::hidden_object_scene::ITEMS>* found_of(const game::h
 }
 
 // Into a round the way the map does, past its intro popup (and round 1's walkthrough of the
-// hints), then a few items found; night rounds end with the torch on an item still to find.
-void session::play_round(unsigned round) {
+// hints), then a few items found (unless `find_some` is false: the round as a player first sees
+// it); night rounds end with the torch on an item still to find.
+void session::play_round(unsigned round, bool find_some) {
     const std::string label = game::level_scene_label(round);
     auto manifest = game::scene_manifest::load(rt.assets.folder());
     const game::scene_entry* entry = manifest->scene(label);
@@ -234,7 +235,7 @@ void session::play_round(unsigned round) {
         skipped = "round " + std::to_string(round) + ": no clip for the mode \"" + module + "\"";
         return;
     }
-    for (unsigned k : items_to_find(module)) {
+    for (unsigned k : find_some ? items_to_find(module) : std::vector<unsigned>{}) {
         auto p = reach(clip->item(k));
         if (!p) {
             std::fprintf(stderr, "shots: round %u: item_%u cannot be reached by the pointer\n", round, k);
@@ -250,7 +251,7 @@ void session::play_round(unsigned round) {
         }
         wait(900);
     }
-    wait(2600);  // found items fade out, the next entries fade in
+    if (find_some) wait(2600);  // found items fade out, the next entries fade in
     if (module == "night") {
         // The light on the item nearest the middle that the inventory asks for, the torch a little
         // aside so that it does not cover the item.
@@ -324,6 +325,18 @@ struct scenario {
 
 const char* const ROUND_NAMES[12] = {"round_01", "round_02", "round_03", "round_04", "round_05", "round_06",
                                      "round_07", "round_08", "round_09", "round_10", "round_11", "round_12"};
+
+// Rounds before any find, to judge how well their items hide; taken after the other rounds, from
+// inside round 12, as those are taken one from inside the last.
+std::vector<scenario> with_round_starts(std::vector<scenario> list) {
+    // Each from another scene than the one before, so that its intro popup comes as it does from the map.
+    static const char* const names[] = {"round_01_start", "round_02_start", "round_07_start", "round_06_start",
+                                        "round_05_start", "round_09_start", "round_11_start", "round_12_start"};
+    static const unsigned rounds[] = {1, 2, 7, 6, 5, 9, 11, 12};
+    for (size_t i = 0; i < std::size(rounds); ++i)
+        list.push_back({names[i], [r = rounds[i]](session& s) { s.play_round(r, false); }});
+    return list;
+}
 
 std::vector<scenario> with_rounds(std::vector<scenario> map_scenarios) {
     for (unsigned r = 1; r <= 12; ++r)
@@ -641,7 +654,7 @@ std::vector<scenario> with_bonus_jigsaw(std::vector<scenario> scenarios) {
     return scenarios;
 }
 
-const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_memory(with_bonus_jigsaw(with_rewards(with_rounds({
+const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_memory(with_bonus_jigsaw(with_rewards(with_round_starts(with_rounds({
     {"overview_first_visit", [](session&) {}},
     {"world1_first_visit", [](session& s) {
          s.click("page_world.btn_world1");
@@ -693,7 +706,7 @@ const std::vector<scenario> SCENARIOS = with_chain(with_bonus_maze(with_bonus_me
          s.click("popup_final_bonus.btn_continue");
          s.wait(1200);
      }},
-}))))));
+})))))));
 
 bool save(session& s, const std::string& path) {
     s.rt.render();
