@@ -282,6 +282,13 @@ void paint_wood(const SceneBrush& b) {
     auto st = b.nums("stump", 4);
     tree_stump(cv, st[0], st[1], st[2], st[3], seed + 75);
     toadstools(b);
+    // The painted things of the wood, one for each tree, stone, fungus, plant and pad the rows
+    // hold, and the lintel, pond, bough, hollow, log and stump.
+    int painted = 6;
+    for (const char* row :
+         {"stones", "mid_trunks", "trunks", "fungi", "toadstools", "ferns", "small_ferns", "bluebells", "lily_pads"})
+        painted += int(b.scene.backdrop[row].size());
+    b.props(painted);
     b.decor("mid");
 
     near_frame(b);

@@ -281,20 +281,25 @@ void paint_workshop(const SceneBrush& b) {
     cairo_rectangle(cr, 0, 0, W, floor_y);
     cairo_fill(cr);
     steel_window(b);
+    b.props(2);  // the window and its sill
     // Papers and a small shelf on the bare brick, where the manifest puts them.
     if (b.scene.backdrop.contains("blueprint")) {
         auto p = b.nums("blueprint", 4);
         blueprint(cv, p[0], p[1], p[2], p[3]);
+        b.props(1);
     }
     if (b.scene.backdrop.contains("calendar")) {
         auto p = b.nums("calendar", 4);
         calendar(cv, p[0], p[1], p[2], p[3]);
+        b.props(1);
     }
     pegboard(b);
+    b.props(1 + int(b.rows("hooks", 2).size()));
     if (b.scene.backdrop.contains("wall_shelf")) {
         auto ws = b.nums("wall_shelf", 3);
         for (double bx : {ws[0] + 14, ws[0] + ws[2] - 14}) shelf_bracket(cr, bx, ws[1] + 7, 18, kOak.darker(0.1));
         shelf_board(cv, ws[0], ws[1], ws[2], 6, 7, kOak);
+        b.props(1);
     }
     // Floor: worn boards running back to the wall, sawdust, and the wall's shadow along it.
     floorboards(cv, floor_y, H, vp[0], vp[1], 44, rgb(0x6a4428), rgb(0xa47448), seed + 3);
@@ -316,10 +321,13 @@ void paint_workshop(const SceneBrush& b) {
     parts_cabinet(b);
     shelving(b);
     work_bench(b);
+    // The cabinet and its open drawer, the shelving, the bench with its drawer and low shelf.
+    b.props(2 + 1 + 3);
     b.decor("mid");
 
     // Near: the lamp hanging in front of everything, then its light and the window's.
     hanging_lamp(cv, lamp[0], lamp[1], lamp[2]);
+    b.props(1);
     b.decor("near");
     const double lx = lamp[0], ly = lamp[1] + lamp[2] * 0.55;
     auto bench = b.nums("bench", 4);

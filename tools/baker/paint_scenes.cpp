@@ -229,7 +229,10 @@ void add_scene_painters(PainterTable& t, const SceneLibrary& lib) {
         }
         return cv.finish(Origin::Centre);
     };
-    t["scene_inv"] = [L](const Job& job) { return inventory_picture(item_of(*L, job).item.obj, job.recipe.w); };
+    t["scene_inv"] = [L](const Job& job) {
+        ItemRef ref = item_of(*L, job);
+        return inventory_picture(ref.item.obj, job.recipe.w, ref.round.module == "silhouette");
+    };
     // The game's mc_flashlight_cursor fills around the hole in this same colour at its twice-laid
     // alpha (1 - 0.07 * 0.07); the two change together.
     t["flashlight_dark"] = [](const Job&) { return flashlight_dark(85, 40, 4, rgb(0x03050c, 0.93)); };

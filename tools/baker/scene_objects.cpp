@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "blur.h"
 #include "draw.h"
@@ -10,42 +11,27 @@ namespace baker {
 
 namespace {
 
-// The cut of a split item is a shallow zigzag, the same for both halves so they fit together.
+// The cut of a split item is one straight line through the middle of the picture's visible part,
+// the line measure() cuts at, so each half keeps its own outline and the two fit together.
 void cut_clip(cairo_t* cr, const SceneEmoji& e, Cut cut) {
     const double ccx = e.content.x + e.content.w / 2.0, ccy = e.content.y + e.content.h / 2.0;
     const double W = cairo_image_surface_get_width(e.surf.get()), H = cairo_image_surface_get_height(e.surf.get());
-    const double amp = 3, step = 14;
-    const bool vertical = cut == Cut::Left || cut == Cut::Right;
-    const double len = vertical ? H : W;
-    // The zigzag from one edge of the picture to the other, then round the kept side.
-    std::vector<std::pair<double, double>> zig;
-    for (double t = 0, i = 0; t <= len + step; t += step, ++i) {
-        double off = (int(i) % 2 ? amp : -amp);
-        zig.push_back(vertical ? std::make_pair(ccx + off, t) : std::make_pair(t, ccy + off));
-    }
-    cairo_move_to(cr, zig[0].first, zig[0].second);
-    for (auto& [x, y] : zig) cairo_line_to(cr, x, y);
     switch (cut) {
         case Cut::Left:
-            cairo_line_to(cr, -10, H + step);
-            cairo_line_to(cr, -10, 0);
+            cairo_rectangle(cr, -1, -1, ccx + 1, H + 2);
             break;
         case Cut::Right:
-            cairo_line_to(cr, W + 10, H + step);
-            cairo_line_to(cr, W + 10, 0);
+            cairo_rectangle(cr, ccx, -1, W - ccx + 1, H + 2);
             break;
         case Cut::Top:
-            cairo_line_to(cr, W + step, -10);
-            cairo_line_to(cr, 0, -10);
+            cairo_rectangle(cr, -1, -1, W + 2, ccy + 1);
             break;
         case Cut::Bottom:
-            cairo_line_to(cr, W + step, H + 10);
-            cairo_line_to(cr, 0, H + 10);
+            cairo_rectangle(cr, -1, ccy, W + 2, H - ccy + 1);
             break;
         default:
-            break;
+            return;
     }
-    cairo_close_path(cr);
     cairo_clip(cr);
 }
 
@@ -78,6 +64,57 @@ void wash(cairo_t* cr) {
 double margin_for(const ObjectLook& look) {
     if (!look.light) return 2;
     return 6 + std::max(std::abs(look.light->cast_dx), std::abs(look.light->cast_dy));
+}
+
+constexpr double kInnerEdge = 260;       // colour gradient (Sobel, 0..255 a channel) that marks a part
+constexpr double kInnerLineAlpha = 0.3;  // what is left of the alpha on such a line
+
+// A flat silhouette of a 3D picture loses the parts that lie over one another (an ear on a back, a
+// wing over a wing). Where the colour inside changes sharply, the alpha is lowered along a line
+// about a display pixel wide, so a one-colour copy still shows those parts.
+void carve_inner_lines(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* px = cairo_image_surface_get_data(s);
+    auto at = [&](int x, int y) { return reinterpret_cast<uint32_t*>(px + size_t(y) * size_t(stride))[x]; };
+    constexpr uint32_t kSolidAlpha = 200;
+    // Straight colour of a solid pixel, channel c (16, 8, 0).
+    auto chan = [&](uint32_t v, int c) { return double((v >> c) & 255u) * 255.0 / double(v >> 24); };
+    std::vector<uint8_t> edge(size_t(w) * size_t(h), 0);
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            bool solid = true;
+            for (int dy = -1; dy <= 1 && solid; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((at(x + dx, y + dy) >> 24) < kSolidAlpha) solid = false;
+            if (!solid) continue;  // the outer edge is the outline itself
+            double g = 0;
+            for (int c : {16, 8, 0}) {
+                auto v = [&](int dx, int dy) { return chan(at(x + dx, y + dy), c); };
+                const double gx = v(1, -1) + 2 * v(1, 0) + v(1, 1) - v(-1, -1) - 2 * v(-1, 0) - v(-1, 1);
+                const double gy = v(-1, 1) + 2 * v(0, 1) + v(1, 1) - v(-1, -1) - 2 * v(0, -1) - v(1, -1);
+                g = std::max(g, std::hypot(gx, gy));
+            }
+            if (g > kInnerEdge) edge[size_t(y) * size_t(w) + size_t(x)] = 1;
+        }
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(px + size_t(y) * size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    if (xx >= 0 && yy >= 0 && xx < w && yy < h && edge[size_t(yy) * size_t(w) + size_t(xx)])
+                        near = true;
+                }
+            if (!near) continue;
+            const uint32_t v = row[x];
+            auto ch = [&](int sh) { return uint32_t(double((v >> sh) & 255u) * kInnerLineAlpha + 0.5); };
+            row[x] = (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+        }
+    }
+    cairo_surface_mark_dirty(s);
 }
 
 }  // namespace
@@ -153,7 +190,7 @@ void paint_object(const Canvas& dst, const Placed& p, const ObjectLook& look, do
     cairo_restore(cr);
 }
 
-Art inventory_picture(const Placed& p, double size) {
+Art inventory_picture(const Placed& p, double size, bool inner_lines) {
     Placed up = p;
     up.rot = 0;
     Box b0 = measure(*p.emoji, p.h, 0, p.flip, p.cut);
@@ -168,6 +205,7 @@ Art inventory_picture(const Placed& p, double size) {
     cairo_restore(cr);
     // Scaling a 256 px picture down this far softens it; a gentle unsharp mask brings it back.
     sharpen(cv.surface(), 1, 0.35);
+    if (inner_lines) carve_inner_lines(cv.surface());
     return cv.finish(Origin::Centre);
 }
 

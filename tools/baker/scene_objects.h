@@ -21,8 +21,9 @@ Canvas render_object(const Placed& p, const ObjectLook& look, int scale = 2);
 // Paints an object onto a canvas with the centre of its visible box at cx, cy.
 void paint_object(const Canvas& dst, const Placed& p, const ObjectLook& look, double cx, double cy);
 
-// The inventory picture: the object (or piece) upright, fitted into `size` units, crisp.
-Art inventory_picture(const Placed& p, double size);
+// The inventory picture: the object (or piece) upright, fitted into `size` units, crisp. With
+// `inner_lines` its alpha is thinned along the lines between its parts, for a one-colour copy.
+Art inventory_picture(const Placed& p, double size, bool inner_lines = false);
 
 // The torch's soft round hole in the dark of a night round: clear inside `hole - edge / 2`, dark
 // from `hole + edge / 2` out to the square's edge, `rim` units further. `dark` is one layer's

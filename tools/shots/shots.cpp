@@ -340,8 +340,9 @@ const char* const ROUND_NAMES[12] = {"round_01", "round_02", "round_03", "round_
 std::vector<scenario> with_round_starts(std::vector<scenario> list) {
     // Each from another scene than the one before, so that its intro popup comes as it does from the map.
     static const char* const names[] = {"round_01_start", "round_02_start", "round_07_start", "round_06_start",
-                                        "round_10_start", "round_03_start", "round_04_start", "round_08_start"};
-    static const unsigned rounds[] = {1, 2, 7, 6, 10, 3, 4, 8};
+                                        "round_10_start", "round_03_start", "round_04_start", "round_08_start",
+                                        "round_05_start", "round_09_start", "round_11_start", "round_12_start"};
+    static const unsigned rounds[] = {1, 2, 7, 6, 10, 3, 4, 8, 5, 9, 11, 12};
     for (size_t i = 0; i < std::size(rounds); ++i)
         list.push_back({names[i], [r = rounds[i]](session& s) { s.play_round(r, false); }});
     return list;
