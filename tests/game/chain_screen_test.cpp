@@ -328,10 +328,10 @@ TEST_F(ChainScreenTest, ShellControlsKeepOffTheGrooveAndTheMapBeneathWaits) {
     send(game::ScreenEvent::SHOW_BONUS4);
     g = dynamic_cast<chain_bonus*>(root->child("_bonus4"));
     ASSERT_NE(g, nullptr);
-    std::vector<engine::Node*> beneath;
+    std::vector<std::weak_ptr<engine::Node>> beneath;  // the final score's frame may drop some
     for (auto& c : root->children()) {
         if (c.get() == g) break;
-        if (c->visible) beneath.push_back(c.get());
+        if (c->visible) beneath.push_back(c);
     }
     ASSERT_FALSE(beneath.empty());
     run_ms(1200);
@@ -369,8 +369,9 @@ TEST_F(ChainScreenTest, ShellControlsKeepOffTheGrooveAndTheMapBeneathWaits) {
     }
     // The map's pages and the HUD belong to the map and the scenes: the final score hides them itself.
     size_t back = 0;
-    for (engine::Node* n : beneath) {
-        if (n->parent() != root.get() || n->name.rfind("page", 0) == 0 || n->name == "_gui_top") continue;
+    for (const auto& kept : beneath) {
+        const auto n = kept.lock();
+        if (!n || n->parent() != root.get() || n->name.rfind("page", 0) == 0 || n->name == "_gui_top") continue;
         EXPECT_TRUE(n->visible) << n->name << " stayed hidden";
         ++back;
     }
