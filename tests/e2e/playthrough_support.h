@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -31,7 +32,8 @@ public:
     // How long one answer may take in wall time; a wait of a minute of game time takes far less.
     static constexpr int ANSWER_TIMEOUT_MS = 60000;
 
-    explicit session(const std::string& seed = "1") {
+    // `extra` goes on the command line after the usual options ("--start-at", "world2").
+    explicit session(const std::string& seed = "1", const std::vector<std::string>& extra = {}) {
         std::signal(SIGPIPE, SIG_IGN);  // a binary that died must fail the test, not kill it
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -42,8 +44,10 @@ public:
             close(in[1]);
             close(out[0]);
             std::freopen("/dev/null", "w", stderr);
-            execl(VELMORA_BIN, VELMORA_BIN, "--headless", "--seed", seed.c_str(), "--script", "-",
-                  static_cast<char*>(nullptr));
+            std::vector<const char*> argv{VELMORA_BIN, "--headless", "--seed", seed.c_str(), "--script", "-"};
+            for (auto& a : extra) argv.push_back(a.c_str());
+            argv.push_back(nullptr);
+            execv(VELMORA_BIN, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         close(in[0]);
