@@ -213,6 +213,11 @@ int main(int argc, char** argv) {
         } else {
             while (!loop.quit) loop.pump();
         }
+        if (game::load_failed(*root)) {
+            // The loader names the damaged files until the window is closed; the run failed.
+            while (!headless && !loop.quit) loop.pump();
+            status = 1;
+        }
         rt.shutdown();
     }
     return status;
