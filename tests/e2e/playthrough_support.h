@@ -4,8 +4,11 @@
 // that does not come in time fails the test and ends the session instead of blocking it.
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,6 +233,120 @@ inline void take_reward(session& s, const round_plan& r, reward_books& books) {
         ADD_FAILURE() << "round " << r.round << ": the wheel shows no prize: " << prize.dump();
     s.wait(1000);
     s.click("_wheel.popup2.btn_continue", 2600);
+}
+
+// The money, stars and completed rounds against what the rounds and rewards booked.
+inline void check_books(session& s, const e2e::reward_books& books, int rounds_played) {
+    const json st = s.state();
+    double earned = 0, stars = 0;
+    for (const json& r : st["_rounds_levels"]) {
+        const int round = r["_round"].get<int>();
+        if (round == 0) continue;  // a bonus game's record
+        earned += r["money"].get<double>();
+        stars += r["stars"].get<double>();
+        const bool played = round <= rounds_played;
+        EXPECT_EQ(r["statuss"] == "completed", played) << "round " << round << ": " << r.dump();
+        EXPECT_EQ(st["_levels_completed"][size_t(round)], played) << "round " << round;
+        if (played) {
+            EXPECT_GE(r["stars"].get<double>(), 1) << "round " << round;
+        }
+    }
+    EXPECT_GE(st["money"].get<double>(), 0);
+    EXPECT_EQ(st["money"].get<double>(), earned - books.spent + books.won);
+    EXPECT_EQ(st["total_stars"].get<double>(), stars);
+    EXPECT_EQ(st["hints"], json(books.hints));
+}
+
+inline bool same_place(const json& a, const json& b) {
+    return std::fabs(a["x"].get<double>() - b["x"].get<double>()) < 0.01 &&
+           std::fabs(a["y"].get<double>() - b["y"].get<double>()) < 0.01;
+}
+
+// Each of the twenty pieces dragged from where it landed to where its guide outline lies.
+inline void play_jigsaw(session& s) {
+    s.click("_bonus1_match3.popup.btn_continue", 3800);  // built, then scattered; all land by 3.5 s
+    std::set<std::string> placed;
+    for (int pass = 0; pass < 3 && placed.size() < 20 && s.ok(); ++pass)
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const std::string name = "piece_" + std::to_string(i) + "_" + std::to_string(j);
+                if (placed.count(name)) continue;
+                const std::string piece = "_bonus1_match3.regularCon." + name;
+                const json home = s.node("_bonus1_match3.showGuidCon." + name);
+                const json p = s.node(piece);
+                ASSERT_EQ(home["exists"], true) << name;
+                if (p["px"].is_null()) continue;  // under another piece: the next pass
+                const double px = p["px"].get<double>(), py = p["py"].get<double>();
+                const double to_x = px + home["x"].get<double>() - p["x"].get<double>();
+                const double to_y = py + home["y"].get<double>() - p["y"].get<double>();
+                s.cmd("drag " + std::to_string(px) + " " + std::to_string(py) + " " + std::to_string(to_x) + " " +
+                      std::to_string(to_y) + " 120");
+                if (same_place(s.node(piece), home)) placed.insert(name);
+            }
+    ASSERT_EQ(placed.size(), 20u) << "pieces left loose";
+    s.wait(1500);  // the end popup grows
+    ASSERT_TRUE(s.click("_bonus1_match3.popup2.btn_continue", 3000)) << "the game was not won";
+}
+
+// Two tiles turned at a time: an unknown one first, then its known twin if one was seen, else
+// another unknown one. Faces are read from the frame each tile shows once turned.
+inline void play_memory(session& s) {
+    s.click("_bonus2.popup.btn_continue", 1200);
+    const auto tile = [](int t) { return "_bonus2.memory_panel.tile" + std::to_string(t); };
+    std::map<int, int> face;  // tile -> face, of the tiles still on the board
+    std::set<int> gone;
+    const auto turn = [&](int t) {
+        s.click(tile(t));
+        const json n = s.node(tile(t));
+        EXPECT_EQ(n["class"], "colors");
+        const int f = n["frame"].is_number() ? n["frame"].get<int>() : 9;
+        EXPECT_NE(f, 9) << "tile " << t << " did not turn";
+        face[t] = f;
+        return f;
+    };
+    const auto settle = [&](int a, int b) {
+        s.wait(1200);  // the pause, then the pair leaves or turns back
+        if (face[a] != face[b]) return;
+        EXPECT_EQ(s.node(tile(a))["exists"], false) << "a matched tile stayed";
+        EXPECT_EQ(s.node(tile(b))["exists"], false) << "a matched tile stayed";
+        gone.insert(a), gone.insert(b);
+        face.erase(a), face.erase(b);
+    };
+    for (int turns = 0; gone.size() < 16 && turns < 40 && s.ok(); ++turns) {
+        int a = 0, b = 0;
+        for (auto& [t, f] : face)
+            for (auto& [u, g] : face)
+                if (t < u && f == g && !a) a = t, b = u;
+        if (a) {  // a pair already seen
+            turn(a), turn(b);
+            settle(a, b);
+            continue;
+        }
+        for (int t = 1; t <= 16 && !a; ++t)
+            if (!gone.count(t) && !face.count(t)) a = t;
+        ASSERT_NE(a, 0) << "no tile left to turn";
+        const int fa = turn(a);
+        for (auto& [u, g] : face)
+            if (u != a && g == fa) b = u;
+        for (int t = 1; t <= 16 && !b; ++t)
+            if (t != a && !gone.count(t) && !face.count(t)) b = t;
+        ASSERT_NE(b, 0) << "tile " << a << " has no twin";
+        turn(b);
+        settle(a, b);
+    }
+    ASSERT_EQ(gone.size(), 16u) << "pairs left on the board";
+    s.wait(1200);
+    ASSERT_TRUE(s.click("_bonus2.popup2.btn_continue", 3000)) << "the game was not won";
+}
+
+// Each map tile clicked as many quarter turns as its right angle needs.
+inline void play_maze(session& s) {
+    s.click("_bonus3.popup.btn_continue", 1200);
+    const int turns[9] = {1, 2, 2, 2, 1, 2, 0, 3, 1};
+    for (int n = 1; n <= 9; ++n)
+        for (int k = 0; k < turns[n - 1]; ++k) s.click("_bonus3.mc_map_piece_" + std::to_string(n), 300);
+    s.wait(2000 + 1500 + 1200);  // the last turn, the pause before the end, the end popup growing
+    ASSERT_TRUE(s.click("_bonus3.popup2.btn_continue", 3000)) << "the game was not won";
 }
 
 }  // namespace e2e
