@@ -77,7 +77,8 @@ TEST_P(PlayerBot, AWholeRunWithMissesHintsRewardsAndEveryBonusKeepsTheBooks) {
             s.wait(1000);
             EXPECT_EQ(s.state()["screen"], "level select");
             e2e::check_books(s, books, round);
-            for (const auto& h : s.state()["hints"]) EXPECT_GE(h.get<double>(), 0);
+            const json st = s.state();
+            for (const auto& h : st["hints"]) EXPECT_GE(h.get<double>(), 0);
         }
         ASSERT_TRUE(s.click(page + ".btn_bonus_world" + std::to_string(w), 3000));
         if (w == 1) e2e::play_jigsaw(s);
