@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "automation/script_driver.h"
+#include "automation/start_at.h"
 #include "engine/runtime.h"
 #include "game/root/game.h"
 #include "platform/platform_factory.h"
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
         app.add_option("--seed", seed_text, "Seed the random generator: a whole number, 0 to 18446744073709551615");
     app.add_option("--set", sets, "Override one setting of the game, NAME=VALUE (may be repeated)");
     app.add_flag("--fullscreen", fullscreen, "Start in full screen");
+    std::string start_at;
+    auto* start_opt =
+        app.add_option("--start-at", start_at,
+                       "For testing: begin at world2, world3, final or end, everything before it played through");
     bool draw_every_frame = false;  // for tests: headless runs draw only for a shot otherwise
     app.add_flag("--draw-every-frame", draw_every_frame)->group("");
     try {
@@ -129,6 +134,11 @@ int main(int argc, char** argv) {
     }
     if (script_opt->count() > 0 && script.empty()) {
         std::cerr << "velmora: --script wants a file name (- for standard input)\n";
+        return 2;
+    }
+
+    if (start_opt->count() > 0 && !automation::known_start(start_at)) {
+        std::cerr << "velmora: --start-at wants world2, world3, final or end, got \"" << start_at << "\"\n";
         return 2;
     }
 
@@ -186,6 +196,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         auto root = game::create_game(overrides);
+        if (!start_at.empty()) {
+            // Played in game time, without a window's pace, before the script or the player takes over.
+            automation::ScriptDriver prelude(rt, *root);
+            if (!automation::play_to_start(prelude, start_at, error)) {
+                std::cerr << "velmora: " << error << "\n";
+                rt.shutdown();
+                return 1;
+            }
+        }
         RealtimeLoop loop(rt, *root);
         if (!script.empty()) {
             automation::ScriptDriver driver(rt, *root, headless ? nullptr : &loop);
@@ -194,6 +213,11 @@ int main(int argc, char** argv) {
             status = driver.run(in, std::cout);
         } else {
             while (!loop.quit) loop.pump();
+        }
+        if (game::load_failed(*root)) {
+            // The loader names the damaged files until the window is closed; the run failed.
+            while (!headless && !loop.quit) loop.pump();
+            status = 1;
         }
         rt.shutdown();
     }

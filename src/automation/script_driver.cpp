@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -151,6 +152,13 @@ int ScriptDriver::run(std::istream& in, std::ostream& out) {
         whole_numbers(answer);
         out << answer.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
+        // Without a window nobody reads the loader: a run on damaged assets ends here.
+        if (!loop_ && game::load_failed(root_)) {
+            std::string names;
+            if (auto* t = dynamic_cast<engine::TextField*>(resolve("loader_errors"))) names = t->text();
+            std::cerr << "velmora: stopped at the loader, files are missing or damaged:\n" << names << "\n";
+            return 1;
+        }
     }
     return status;
 }

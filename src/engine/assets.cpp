@@ -151,6 +151,16 @@ void Assets::decode_ahead() {
     }
 }
 
+void Assets::check_regions(size_t index, int w, int h) {
+    const std::string& file = atlases_[index].file;
+    for (auto& [name, p] : pictures_) {
+        if (size_t(p.atlas) != index || (p.x >= 0 && p.y >= 0 && p.w <= w - p.x && p.h <= h - p.y)) continue;
+        errors_.push_back("pictures.json: picture '" + name + "' (" + std::to_string(p.x) + "," + std::to_string(p.y) +
+                          " " + std::to_string(p.w) + "x" + std::to_string(p.h) + ") lies outside its atlas page " +
+                          file + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    }
+}
+
 void Assets::load_atlas(size_t index) {
     AtlasInfo& atlas = atlases_[index];
     std::string path = folder_ + "/" + atlas.file;
@@ -166,6 +176,7 @@ void Assets::load_atlas(size_t index) {
             ok = platform_->load_image(path, atlas.pixels, err);
         }
         if (ok) {
+            check_regions(index, atlas.pixels.width, atlas.pixels.height);
             atlas.texture = platform_->renderer().create_texture(atlas.pixels);
         } else {
             atlas.pixels = Image();

@@ -109,6 +109,8 @@ private:
     Image pixels_of(const Picture& pic) const;
     PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy);
     void load_atlas(size_t index);
+    // Pictures of page `index` that reach beyond its `w` x `h` pixels are refused by name.
+    void check_regions(size_t index, int w, int h);
     size_t total_ = 0, done_ = 0;
     size_t next_atlas_ = 0;  // the steps' next page; pages loaded ahead of it are skipped
     size_t advance_next_atlas();

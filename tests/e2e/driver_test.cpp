@@ -261,6 +261,8 @@ TEST(Driver, CommandLineRefusalsExitTwoWithAReason) {
         {"--script ''", "--script wants a file name"},
         {"--script /no/such/script", "cannot read the script"},
         {"--no-such-option", "--no-such-option"},
+        {"--start-at world4 --script /dev/null", "--start-at wants world2, world3, final or end"},
+        {"--start-at '' --script /dev/null", "--start-at wants"},
     };
     for (auto& [args, says] : cases) {
         auto r = run_args("--headless " + args + (args.rfind("--seed", 0) == 0 ? " --script " + script : ""));

@@ -35,7 +35,8 @@ public:
     // How long one answer may take in wall time; a wait of a minute of game time takes far less.
     static constexpr int ANSWER_TIMEOUT_MS = 60000;
 
-    explicit session(const std::string& seed = "1") {
+    // `extra` goes on the command line after the usual options ("--start-at", "world2").
+    explicit session(const std::string& seed = "1", const std::vector<std::string>& extra = {}) {
         std::signal(SIGPIPE, SIG_IGN);  // a binary that died must fail the test, not kill it
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -46,8 +47,10 @@ public:
             close(in[1]);
             close(out[0]);
             std::freopen("/dev/null", "w", stderr);
-            execl(VELMORA_BIN, VELMORA_BIN, "--headless", "--seed", seed.c_str(), "--script", "-",
-                  static_cast<char*>(nullptr));
+            std::vector<const char*> argv{VELMORA_BIN, "--headless", "--seed", seed.c_str(), "--script", "-"};
+            for (auto& a : extra) argv.push_back(a.c_str());
+            argv.push_back(nullptr);
+            execv(VELMORA_BIN, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         close(in[0]);
@@ -240,6 +243,28 @@ inline bool skip_share_offer(session& s, std::vector<std::string>* seen = nullpt
     if (seen) seen->push_back(s.node("_popup_fb_share.mess").value("text", ""));
     s.click("_popup_fb_share.btn_skip", 1100);
     return true;
+}
+
+// The money, stars and completed rounds against what the rounds and rewards booked.
+inline void check_books(session& s, const e2e::reward_books& books, int rounds_played) {
+    const json st = s.state();
+    double earned = 0, stars = 0;
+    for (const json& r : st["_rounds_levels"]) {
+        const int round = r["_round"].get<int>();
+        if (round == 0) continue;  // a bonus game's record
+        earned += r["money"].get<double>();
+        stars += r["stars"].get<double>();
+        const bool played = round <= rounds_played;
+        EXPECT_EQ(r["statuss"] == "completed", played) << "round " << round << ": " << r.dump();
+        EXPECT_EQ(st["_levels_completed"][size_t(round)], played) << "round " << round;
+        if (played) {
+            EXPECT_GE(r["stars"].get<double>(), 1) << "round " << round;
+        }
+    }
+    EXPECT_GE(st["money"].get<double>(), 0);
+    EXPECT_EQ(st["money"].get<double>(), earned - books.spent + books.won);
+    EXPECT_EQ(st["total_stars"].get<double>(), stars);
+    EXPECT_EQ(st["hints"], json(books.hints));
 }
 
 // The three world bonus games played to their end, as the whole-map run plays them.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,33 +29,23 @@ std::string notice_in_view(session& s) {
     return mess["text"].is_string() ? mess["text"].get<std::string>() : "";
 }
 
-// The money, stars and completed rounds against what the rounds and rewards booked.
-void check_books(session& s, const e2e::reward_books& books, int rounds_played) {
-    const json st = s.state();
-    double earned = 0, stars = 0;
-    for (const json& r : st["_rounds_levels"]) {
-        const int round = r["_round"].get<int>();
-        if (round == 0) continue;  // a bonus game's record
-        earned += r["money"].get<double>();
-        stars += r["stars"].get<double>();
-        const bool played = round <= rounds_played;
-        EXPECT_EQ(r["statuss"] == "completed", played) << "round " << round << ": " << r.dump();
-        EXPECT_EQ(st["_levels_completed"][size_t(round)], played) << "round " << round;
-        if (played) {
-            EXPECT_GE(r["stars"].get<double>(), 1) << "round " << round;
-        }
-    }
-    EXPECT_GE(st["money"].get<double>(), 0);
-    EXPECT_EQ(st["money"].get<double>(), earned - books.spent + books.won);
-    EXPECT_EQ(st["total_stars"].get<double>(), stars);
-    EXPECT_EQ(st["hints"], json(books.hints));
-}
-
 TEST(WholeMap, EveryWorldAndItsBonusFromANewGameToTheFinalBonus) {
     const std::string seed = e2e::playthrough_seed();
     SCOPED_TRACE("seed " + seed);
     session s(seed);
     ASSERT_TRUE(s.ok());
+    // The testing starts play their way in beside this run; each must stand where this run stands
+    // when it gets there, field for field.
+    const char* start_names[4] = {"", "world2", "world3", "final"};
+    std::vector<std::unique_ptr<session>> starts;
+    for (const char* name : {"world2", "world3", "final", "end"})
+        starts.push_back(std::make_unique<session>(seed, std::vector<std::string>{"--start-at", name}));
+    const auto same_as_start = [&](int at, const json& here) {
+        SCOPED_TRACE(std::string("--start-at ") + start_names[at]);
+        const json there = starts[size_t(at - 1)]->state();
+        for (auto& [field, value] : here.items()) EXPECT_EQ(there[field], value) << field;
+        EXPECT_EQ(there.size(), here.size());
+    };
     e2e::start_new_game(s);
 
     e2e::reward_books books;
@@ -82,7 +73,7 @@ TEST(WholeMap, EveryWorldAndItsBonusFromANewGameToTheFinalBonus) {
             if (HasFatalFailure()) return;
             e2e::take_reward(s, r, books);
             back_on_map();
-            check_books(s, books, round);
+            e2e::check_books(s, books, round);
         }
         ASSERT_EQ(s.node(page)["x"], 0);
         ASSERT_TRUE(s.click(page + ".btn_bonus_world" + std::to_string(w), 3000));
@@ -95,7 +86,8 @@ TEST(WholeMap, EveryWorldAndItsBonusFromANewGameToTheFinalBonus) {
         const json st = s.state();
         EXPECT_EQ(st["keys"], w) << "a key for each bonus won";
         for (int b = 1; b <= 4; ++b) EXPECT_EQ(st["_bonuses_completed"][size_t(b)], b <= w) << "bonus " << b;
-        check_books(s, books, 4 * w);
+        e2e::check_books(s, books, 4 * w);
+        same_as_start(w, st);
     }
 
     // The overview with the final bonus announced; the three keys on the HUD.
@@ -127,6 +119,23 @@ TEST(WholeMap, EveryWorldAndItsBonusFromANewGameToTheFinalBonus) {
                            "Wohoo! You have unlocked World 3.",
                            "Wohoo! You have unlocked a bonus game for World 3.",
                        }));
+
+    // Into the final bonus, tries lost until its Skip is offered, and out by it to the end.
+    s.click("popup_final_bonus.btn_continue", 3000);
+    if (s.clickable("page_world.btn_bonus_end")) s.click("page_world.btn_bonus_end", 3000);
+    for (int i = 0; i < 20 && !s.clickable("_bonus4.popup.btn_continue"); ++i) s.wait(500);
+    ASSERT_TRUE(s.click("_bonus4.popup.btn_continue", 1500)) << "the final bonus did not open";
+    for (int i = 0; i < 600 && !s.clickable("_bonus4.btn_skip"); ++i) {
+        if (s.clickable("_bonus4.popup_tryagain.btn_yes")) s.click("_bonus4.popup_tryagain.btn_yes", 1500);
+        s.wait(1000);
+    }
+    ASSERT_TRUE(s.click("_bonus4.btn_skip", 3000)) << "no Skip was offered";
+    for (int i = 0; i < 20 && s.state()["screen"] != "levels end"; ++i) s.wait(500);
+    const json end = s.state();
+    EXPECT_EQ(end["screen"], "levels end");
+    SCOPED_TRACE("--start-at end");
+    const json there = starts[3]->state();
+    for (auto& [field, value] : end.items()) EXPECT_EQ(there[field], value) << field;
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST_F(ShellTest, AGapInTheSceneManifestIsNamedOnTheLoader) {
     EXPECT_NE(text.find("no_such_picture"), std::string::npos) << text;
     EXPECT_NE(text.find("level6 round 12"), std::string::npos) << text;
     run_ms(1600);
-    EXPECT_EQ(root->screen(), "splash") << "the rest of the game is still there to play";
+    EXPECT_EQ(root->screen(), "loader") << "a round with a gap must not be played";
+    EXPECT_TRUE(root->load_failed());
     fs::remove_all(dir);
 }
 

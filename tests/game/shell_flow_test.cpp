@@ -91,7 +91,7 @@ TEST_F(ShellPixelTest, TheLoaderIsThereAtOnceAndItsBarShowsTheTextsProgress) {
     EXPECT_GT(seen.back(), 75);
 }
 
-TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
+TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderWhichStaysUp) {
     // The real assets, less their last atlas and the button sound.
     namespace fs = std::filesystem;
     fs::path from = VELMORA_ASSETS_DIR;
@@ -122,10 +122,8 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderAndTheGameGoesOn) {
     EXPECT_NE(errors->text().find("sound_button.wav"), std::string::npos) << errors->text();
     EXPECT_LE(errors->stage_bounds().bottom(), 576) << "the list stays on the stage";
     run_ms(2600);
-    EXPECT_EQ(root->screen(), "splash");
-    click("btn_new_game");
-    run_ms(2500);
-    EXPECT_EQ(root->screen(), "level select") << "a missing sound is no reason to stop";
+    EXPECT_EQ(root->screen(), "loader") << "the game never goes on with files missing";
+    EXPECT_TRUE(root->load_failed());
     fs::remove_all(dir);
 }
 

@@ -34,6 +34,8 @@ nlohmann::json game_state(const game_root& root) {
     return j;
 }
 
+bool load_failed(const game_root& root) { return root.load_failed(); }
+
 bool wants_quit(const game_root&) { return false; }
 
 }  // namespace game

@@ -31,6 +31,9 @@ engine::Node& root_node(game_root& root);
 // {"screen": frame label ("loader" on frame 1), then every state field and setting by name}.
 nlohmann::json game_state(const game_root& root);
 
+// True when the loader stopped on missing or damaged files: the run must end with a failure.
+bool load_failed(const game_root& root);
+
 // True when the player asked to leave (nothing does yet in a desktop build; kept for the loop).
 bool wants_quit(const game_root& root);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/runtime.h"
+#include "game/art/font_check.h"
 #include "game/art/shell_art.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/too_fast_block.h"
@@ -313,6 +314,7 @@ bool game_root::loading_step() {
     if (loaded && !scenes_checked_) {
         scenes_checked_ = true;
         scene_errors_ = check_scenes(rt.assets);
+        for (auto& e : art::check_fonts(rt.assets)) scene_errors_.push_back(e);
     }
     std::vector<std::string> errors = rt.assets.errors();
     errors.insert(errors.end(), scene_errors_.begin(), scene_errors_.end());
@@ -329,6 +331,12 @@ bool game_root::loading_step() {
         }
     }
     if (!loaded || rt.clock.now_ms() - loader_started_ms_ < MIN_LOADER_MS) return false;
+    if (!errors.empty()) {
+        // Going on would show rounds with pictures missing: the loader keeps the message up.
+        load_failed_ = true;
+        log_line("loader: stopped, the assets are damaged");
+        return true;
+    }
     log_line("loader: loaded");
     fade_to_black(guarded([](game_root& r) { r.goto_and_stop(r.has_intro == "yes" ? INTRO : SPLASH); }));
     return true;

@@ -64,6 +64,8 @@ public:
 
     // "loader" on frame 1, else the frame's label.
     std::string screen() const;
+    // The loader found files missing or damaged and stays up with their names.
+    bool load_failed() const { return load_failed_; }
 
     // --- children of the root that live across screens ---
     std::shared_ptr<engine::Shape> fadder;
@@ -194,6 +196,7 @@ private:
     double loader_started_ms_ = 0;
     size_t errors_shown_ = 0;
     bool scenes_checked_ = false;
+    bool load_failed_ = false;
     std::vector<std::string> scene_errors_;  // what the scenes miss, found once loading is done
     bool name_popup_open_ = false;
     bool intro_popup_open_ = false;

@@ -1,8 +1,10 @@
 #include "game/scenes/scene_manifest.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/assets.h"
+#include "game/art/bar_geometry.h"
 
 namespace game {
 
@@ -10,12 +12,30 @@ namespace {
 
 float number(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : 0.f;
+    if (it == j.end() || !it->is_number()) return 0.f;
+    // Far beyond any stage is as good as no number; it must not overflow on the way to a float.
+    const double v = it->get<double>();
+    return std::fabs(v) < 1e7 ? float(v) : NAN;
 }
 
 std::string text(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// An item off the stage, or of no size or a huge one, could never be clicked: its round would
+// never end. "" when it lies whole on the stage.
+std::string misplaced(const scene_item_entry& item) {
+    const float l = item.x - item.w / 2, t = item.y - item.h / 2, r = item.x + item.w / 2, b = item.y + item.h / 2;
+    const auto rect = [&] {
+        return " (centre " + std::to_string(int(std::lround(item.x))) + "," + std::to_string(int(std::lround(item.y))) +
+               ", " + std::to_string(int(std::lround(item.w))) + "x" + std::to_string(int(std::lround(item.h))) + ")";
+    };
+    if (!std::isfinite(l + t + r + b)) return "has a place or size that is no sane number";
+    if (!(item.w >= 1 && item.h >= 1 && item.w <= art::STAGE_W && item.h <= art::STAGE_H))
+        return "has no sane size" + rect();
+    if (l < 0 || t < 0 || r > art::STAGE_W || b > art::STAGE_H) return "lies off the stage" + rect();
+    return "";
 }
 
 // One scene's record; throws a plain message when its shape is wrong.
@@ -130,6 +150,7 @@ std::vector<std::string> scene_manifest::problems(const std::string& scene_name,
         for (size_t k = 0; k < r.items.size(); ++k) {
             const auto& item = r.items[k];
             const std::string who = where + " item " + std::to_string(k) + " (" + item.label + ")";
+            if (std::string bad = misplaced(item); !bad.empty()) out.push_back(who + " " + bad);
             need(item.picture, who);
             need(item.inv, who + " inventory");
         }
