@@ -87,20 +87,20 @@ TEST(DamagedAssets, TheLoaderNamesTheFileStopsAndTheRunFails) {
     const std::vector<damage_case> cases = {
         {"atlas page missing",
          [](const damaged_copy& c) {
-             fs::remove(c.dir / "assets" / "atlas_3.png");
-             return std::string("atlas_3.png");
+             fs::remove(c.dir / "assets" / "atlas_3.lz4");
+             return std::string("atlas_3.lz4");
          }},
         {"atlas page truncated",
          [](const damaged_copy& c) {
-             c.write("atlas_5.png", c.read_real("atlas_5.png").substr(0, 300));
-             return std::string("atlas_5.png");
+             c.write("atlas_5.lz4", c.read_real("atlas_5.lz4").substr(0, 300));
+             return std::string("atlas_5.lz4");
          }},
         {"atlas page garbled",
          [](const damaged_copy& c) {
-             std::string b = c.read_real("atlas_0.png");
+             std::string b = c.read_real("atlas_0.lz4");
              for (size_t i = 64; i < b.size(); i += 7) b[i] = char(b[i] ^ 0x5a);
-             c.write("atlas_0.png", b);
-             return std::string("atlas_0.png");
+             c.write("atlas_0.lz4", b);
+             return std::string("atlas_0.lz4");
          }},
         {"sound garbled",
          [](const damaged_copy& c) {

@@ -86,6 +86,7 @@ TEST_P(PlayerBot, AWholeRunWithMissesHintsRewardsAndEveryBonusKeepsTheBooks) {
         if (w == 3) e2e::play_maze(s);
         if (HasFatalFailure()) return;
         s.wait(1000);
+        e2e::skip_share_offer(s);  // World 2 and World 3 are offered for sharing as they open
         EXPECT_EQ(s.state()["keys"], w) << "a key for each bonus won";
         e2e::check_books(s, books, 4 * w);
     }
@@ -112,10 +113,16 @@ TEST_P(PlayerBot, AWholeRunWithMissesHintsRewardsAndEveryBonusKeepsTheBooks) {
     seen();
     EXPECT_EQ(s.state()["screen"], "levels end");
     e2e::check_books(s, books, 12);
-    // TODO(end screens): once the final score and "more games" screens land, the bot goes on from
-    // "levels end" through them here, and "more games" joins the screens below.
-    for (const char* screen :
-         {"loader", "splash", "level select", "level1", "level2", "level3", "level4", "level5", "level6", "levels end"})
+    // The final score: the offer skipped, Continue, no to the next game, on to the last screen.
+    s.wait(5700);  // every panel popped and the offer fully open
+    ASSERT_TRUE(e2e::skip_share_offer(s)) << "the finished game was not offered for sharing";
+    ASSERT_TRUE(s.click("_ppo.btn_continue", 2200));
+    ASSERT_TRUE(s.click("_next_game.btn_no", 2200));
+    for (int i = 0; i < 6 && s.state()["screen"] != "more games"; ++i) s.wait(250);
+    seen();
+    e2e::check_books(s, books, 12);
+    for (const char* screen : {"loader", "splash", "level select", "level1", "level2", "level3", "level4", "level5",
+                               "level6", "levels end", "more games"})
         EXPECT_TRUE(screens.count(screen)) << screen << " never reached";
     RecordProperty("tries_lost", lost);
 }
