@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <SDL_image.h>
@@ -42,29 +43,32 @@ SDL_Surface* image_surface(const engine::Image& image) {
 }
 
 bool load_page(const std::string& path, engine::Image& out, std::string& error) {
-    out = engine::Image();
+    // `out` may bring a buffer of an earlier page: decoding into it spares the page faults of a
+    // fresh one. It is emptied on failure.
+    auto fail = [&](std::string e) {
+        out = engine::Image();
+        error = std::move(e);
+        return false;
+    };
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) {
-        error = "cannot open " + path;
-        return false;
-    }
+    if (!f) return fail("cannot open " + path);
     std::string bytes;
-    char chunk[1 << 16];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;) bytes.append(chunk, n);
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(f.get());
+        if (size > 0) bytes.resize(size_t(size));
+        std::rewind(f.get());
+    }
+    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) bytes.clear();
     int w = 0, h = 0;
-    if (!page_size(bytes.data(), bytes.size(), w, h)) {
-        error = "not a page: " + path;
-        return false;
-    }
-    engine::Image img(w, h);
-    const int raw = int(img.rgba.size());
-    const int n = LZ4_decompress_safe(bytes.data() + PAGE_HEADER, reinterpret_cast<char*>(img.rgba.data()),
-                                      int(bytes.size() - PAGE_HEADER), raw);
-    if (n != raw) {
-        error = "damaged page: " + path;
-        return false;
-    }
-    out = std::move(img);
+    if (!page_size(bytes.data(), bytes.size(), w, h)) return fail("not a page: " + path);
+    const size_t raw = size_t(w) * size_t(h) * 4;
+    if (raw > size_t(std::numeric_limits<int>::max())) return fail("page too large: " + path);
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(raw);  // no work when the buffer is of the same size
+    const int n = LZ4_decompress_safe(bytes.data() + PAGE_HEADER, reinterpret_cast<char*>(out.rgba.data()),
+                                      int(bytes.size() - PAGE_HEADER), int(raw));
+    if (n != int(raw)) return fail("damaged page: " + path);
     return true;
 }
 
