@@ -52,22 +52,25 @@ bool load_page(const std::string& path, engine::Image& out, std::string& error) 
     };
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) return fail("cannot open " + path);
-    std::string bytes;
+    // Read at its size in one go, into bytes left unset: the file fills them.
+    size_t size = 0;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-        const long size = std::ftell(f.get());
-        if (size > 0) bytes.resize(size_t(size));
+        const long end = std::ftell(f.get());
+        if (end > 0) size = size_t(end);
         std::rewind(f.get());
     }
-    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) bytes.clear();
+    std::unique_ptr<char[]> bytes(new char[size + 1]);
+    if (size > 0 && std::fread(bytes.get(), 1, size, f.get()) != size) size = 0;
     int w = 0, h = 0;
-    if (!page_size(bytes.data(), bytes.size(), w, h)) return fail("not a page: " + path);
+    if (!page_size(bytes.get(), size, w, h)) return fail("not a page: " + path);
     const size_t raw = size_t(w) * size_t(h) * 4;
-    if (raw > size_t(std::numeric_limits<int>::max())) return fail("page too large: " + path);
+    const size_t most = size_t(std::numeric_limits<int>::max());  // what LZ4 counts in
+    if (raw > most || size - PAGE_HEADER > most) return fail("page too large: " + path);
     out.width = w;
     out.height = h;
     out.rgba.resize(raw);  // no work when the buffer is of the same size
-    const int n = LZ4_decompress_safe(bytes.data() + PAGE_HEADER, reinterpret_cast<char*>(out.rgba.data()),
-                                      int(bytes.size() - PAGE_HEADER), int(raw));
+    const int n = LZ4_decompress_safe(bytes.get() + PAGE_HEADER, reinterpret_cast<char*>(out.rgba.data()),
+                                      int(size - PAGE_HEADER), int(raw));
     if (n != int(raw)) return fail("damaged page: " + path);
     return true;
 }
