@@ -217,7 +217,11 @@ void Assets::load_atlas(size_t index) {
     }
     // The texture, the masks and the kept pixels are all the rest of the run needs.
     atlas.decoded = !img.empty();
-    if (!img.empty() && spare_pages_.size() < 1 + DECODE_AHEAD) spare_pages_.push_back(std::move(atlas.pixels));
+    // Kept only for a page still to be decoded, so that none is held once all are under way.
+    size_t waiting = 0;
+    for (const AtlasInfo& a : atlases_) waiting += !a.loaded && !a.ahead.valid();
+    if (!img.empty() && spare_pages_.size() < std::min(waiting, 1 + DECODE_AHEAD))
+        spare_pages_.push_back(std::move(atlas.pixels));
     atlas.pixels = Image();
 }
 
