@@ -143,11 +143,18 @@ void Assets::decode_ahead() {
         if (a.loaded) continue;
         ++pages;
         if (a.ahead.valid()) continue;
-        a.ahead = std::async(std::launch::async, [pf = platform_, path = folder_ + "/" + a.file] {
-            AtlasInfo::Decoded d;
-            d.ok = pf->load_image(path, d.pixels, d.error);
-            return d;
-        });
+        Image buffer;
+        if (!spare_pages_.empty()) {
+            buffer = std::move(spare_pages_.back());
+            spare_pages_.pop_back();
+        }
+        a.ahead = std::async(std::launch::async,
+                             [pf = platform_, path = folder_ + "/" + a.file, buffer = std::move(buffer)]() mutable {
+                                 AtlasInfo::Decoded d;
+                                 d.pixels = std::move(buffer);
+                                 d.ok = pf->load_image(path, d.pixels, d.error);
+                                 return d;
+                             });
     }
 }
 
@@ -221,6 +228,11 @@ void Assets::load_atlas(size_t index) {
     }
     // The texture, the masks and the kept pixels are all the rest of the run needs.
     atlas.decoded = !img.empty();
+    // Kept only for a page still to be decoded, so that none is held once all are under way.
+    size_t waiting = 0;
+    for (const AtlasInfo& a : atlases_) waiting += !a.loaded && !a.ahead.valid();
+    if (!img.empty() && spare_pages_.size() < std::min(waiting, 1 + DECODE_AHEAD))
+        spare_pages_.push_back(std::move(atlas.pixels));
     atlas.pixels = Image();
 }
 
@@ -250,7 +262,7 @@ bool Assets::load_step(SoundLibrary& sounds) {
             load_atlas(next_atlas_);
             ++done_;
         }
-        advance_next_atlas();
+        if (advance_next_atlas() >= atlases_.size()) spare_pages_ = {};
         return done_ >= total_;
     }
     for (size_t n = 0; n < SOUNDS_PER_STEP && done_ < total_; ++n, ++done_) {

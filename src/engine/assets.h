@@ -82,6 +82,9 @@ private:
     std::vector<AtlasInfo> atlases_;
     static constexpr size_t DECODE_AHEAD = 2;  // atlases decoded at once, beyond the one loading
     void decode_ahead();
+    // Buffers of pages already made into textures, handed to the next decodes: a fresh 16 MB
+    // buffer per page costs more in page faults than the decoding itself. Freed once all is loaded.
+    std::vector<Image> spare_pages_;
     struct PicInfo {
         int atlas;
         int x, y, w, h;

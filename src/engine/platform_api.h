@@ -96,7 +96,9 @@ public:
     virtual TextRenderer& text() = 0;
     virtual AudioDevice& audio() = 0;
 
-    // May be called from a worker thread (the assets decode atlases ahead of the loader).
+    // May be called from a worker thread (the assets decode atlases ahead of the loader). `out`
+    // may come holding an earlier page's pixels, whose buffer may be reused: the result replaces
+    // its size and every byte.
     virtual bool load_image(const std::string& path, Image& out, std::string& error) = 0;
     virtual bool save_png(const std::string& path, const Image& image, std::string& error) = 0;
     virtual std::string base_path() = 0;  // folder of the executable, ending in '/'

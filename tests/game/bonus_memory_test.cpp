@@ -101,6 +101,29 @@ TEST_F(MemoryTest, TilesTakeClicksUnderTheOpenIntroAndContinueBringsTheHintBack)
     EXPECT_FALSE(game()._walkthrough->visible) << "the first move after the intro sends the hint away";
 }
 
+// The bonus games' hint line is laid out apart from its baked bubble: the bubble's body must span
+// the 430 x 52 box the line is centred in, 12 units above the tail's tip at the registration point.
+TEST_F(MemoryTest, TheHintsBakedBubbleSpansTheBoxOfItsLine) {
+    open();
+    auto* b = dynamic_cast<engine::Bitmap*>(game()._walkthrough->child("bubble"));
+    ASSERT_NE(b, nullptr);
+    auto alpha = [&](float x, float y) { return int(b->picture->alpha_at({x, y})); };
+    struct Edge {
+        const char* where;
+        float in_x, in_y, out_x, out_y;
+    };
+    const Edge edges[] = {{"left", -212, -38, -218, -38},
+                          {"right", 212, -38, 218, -38},
+                          {"top", 100, -61, 100, -67},
+                          {"bottom", 100, -15, 100, -9}};
+    for (const Edge& e : edges) {
+        EXPECT_EQ(alpha(e.in_x, e.in_y), 255) << e.where << " edge: inside the body";
+        EXPECT_LT(alpha(e.out_x, e.out_y), 200) << e.where << " edge: only shadow outside";
+    }
+    EXPECT_GT(alpha(0, -3), 128) << "the tail reaches the tip";
+    EXPECT_LT(alpha(0, 3), 128) << "and ends there";
+}
+
 TEST_F(MemoryTest, TheTurnedTileClickedAgainDoesNothing) {
     open();
     take_intro();

@@ -165,5 +165,38 @@ TEST_F(WalkthroughTest, WithoutTheSceneTheWalkthroughStillEnds) {
     EXPECT_EQ(scene->after_walkthrough_calls, 0);
 }
 
+// The bubbles are baked apart from the popups that lay their texts out: each must cover the box
+// its texts and OK button stand in, no more, and its tail must end at the registration point.
+TEST_F(WalkthroughTest, BakedBubblesFitTheBoxesTheirTextsAreLaidIn) {
+    using game::walkthrough_popup;
+    for (walkthrough_popup* p :
+         {root->popup_hint_normal.get(), root->popup_hint_flashlight.get(), root->popup_hint_selected.get(),
+          root->popup_buy_hint.get(), root->mc_hint_specific_popup.get()}) {
+        SCOPED_TRACE(p->name);
+        const engine::Bitmap& b = *p->bubble;
+        auto alpha = [&](float x, float y) { return int(b.picture->alpha_at({x - b.x, y - b.y})); };
+        // The popup puts its title 16 units in from the body's left edge and 9 below its top.
+        const float left = p->title->x - 16, top = p->title->y - 9, right = left + walkthrough_popup::W;
+        const float mid_y = top + 30, mid_x = (left + right) / 2;
+        struct Edge {
+            const char* where;
+            float in_x, in_y, out_x, out_y;
+        };
+        std::vector<Edge> edges{{"left", left + 3, mid_y, left - 3, mid_y},
+                                {"right", right - 3, mid_y, right + 3, mid_y},
+                                {"top", mid_x, top + 3, mid_x, top - 3}};
+        if (p->btn_ok) {
+            const float bottom = p->btn_ok->y + 54 * 0.52f / 2 + 10;
+            edges.push_back({"bottom", right - 40, bottom - 3, right - 40, bottom + 3});
+        }
+        for (const Edge& e : edges) {
+            EXPECT_EQ(alpha(e.in_x, e.in_y), 255) << e.where << " edge: inside the body";
+            EXPECT_LT(alpha(e.out_x, e.out_y), 200) << e.where << " edge: only shadow outside";
+        }
+        EXPECT_GT(alpha(b.x, b.y - 3), 128) << "the tail reaches the tip";
+        EXPECT_LT(alpha(b.x, b.y + 3), 128) << "and ends there";
+    }
+}
+
 }  // namespace
 }  // namespace playtest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -308,13 +309,29 @@ TEST_F(BakerAtlas, PageHoldsStraightColourAndRefusesDamage) {
     std::ofstream(whole, std::ios::binary) << bytes;
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 1);
 
+    // The loader hands over the buffers of earlier pages: whatever a buffer held, the page replaces it.
+    auto filled = [](int w, int h) {
+        engine::Image b(w, h);
+        std::fill(b.rgba.begin(), b.rgba.end(), uint8_t(0x5a));
+        return b;
+    };
+    const std::pair<const char*, engine::Image> buffers[] = {{"empty", engine::Image()},
+                                                             {"same size", filled(n, 1)},
+                                                             {"larger", filled(n + 3, 2)},
+                                                             {"smaller", filled(2, 1)}};
     engine::Image img;
     std::string error;
-    ASSERT_TRUE(platform::sdl::load_page(whole.string(), img, error)) << error;
-    ASSERT_EQ(img.width, n);
-    ASSERT_EQ(img.height, 1);
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(img.pixel(i, 0)[c], cases[i].rgba[c]) << "pixel " << i << " byte " << c;
+    for (const auto& [what, buffer] : buffers) {
+        SCOPED_TRACE(what);
+        img = buffer;
+        ASSERT_TRUE(platform::sdl::load_page(whole.string(), img, error)) << error;
+        ASSERT_EQ(img.width, n);
+        ASSERT_EQ(img.height, 1);
+        ASSERT_EQ(img.rgba.size(), size_t(n) * 4);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(img.pixel(i, 0)[c], cases[i].rgba[c]) << "pixel " << i << " byte " << c;
+    }
     EXPECT_FALSE(platform::sdl::load_page(cut.string(), img, error));
     EXPECT_TRUE(img.empty());
     EXPECT_NE(error.find("cut.lz4"), std::string::npos) << error;

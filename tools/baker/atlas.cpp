@@ -29,7 +29,12 @@ Baked crop(const std::string& name, Art art) {
     const int ox = int(std::lround(art.ox)), oy = int(std::lround(art.oy));
     if (b.empty()) b = {ox - 1, oy - 1, 2, 2};  // an empty frame keeps a tiny clear picture
     int x0 = b.x, y0 = b.y, x1 = b.x + b.w, y1 = b.y + b.h;
-    if (art.origin == Origin::Centre || art.origin == Origin::TopCentre) {
+    if (art.origin == Origin::Point) {
+        x0 = std::min(x0, ox);
+        x1 = std::max(x1, ox + 1);
+        y0 = std::min(y0, oy);
+        y1 = std::max(y1, oy + 1);
+    } else if (art.origin == Origin::Centre || art.origin == Origin::TopCentre) {
         int half = std::max(ox - x0, x1 - ox);
         x0 = ox - half;
         x1 = ox + half;
@@ -41,7 +46,7 @@ Baked crop(const std::string& name, Art art) {
         int half = std::max(oy - y0, y1 - oy);
         y0 = oy - half;
         y1 = oy + half;
-    } else {
+    } else if (art.origin != Origin::Point) {
         y0 = oy;
         y1 = std::max(y1, oy + 1);
     }

@@ -299,6 +299,70 @@ Art fx_unlock(const Job& job) {
     return cv.finish(s.origin);
 }
 
+// The walkthrough's speech bubble: a cream body of w x h units with a honey rim, and a tail on its
+// bottom edge down to the tip, `tail` units below the body and `tip_x` from its left edge. The tip
+// is the registration point, so the game places a bubble by the spot it points at.
+void bubble_outline(cairo_t* cr, double w, double h, double r, double tip_x, double tail) {
+    const double half = tail > 30 ? 11 : 13;  // a short tail is a wide wedge, a long one a pointer
+    // The tail's sides start 2 units inside the body; this is their width where they leave it.
+    const double meet = half * (1 - 2 / (tail + 2));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w - r, r, r, -kPi / 2, 0);
+    cairo_arc(cr, w - r, h - r, r, 0, kPi / 2);
+    cairo_line_to(cr, tip_x + meet, h);
+    cairo_line_to(cr, tip_x, h + tail);
+    cairo_line_to(cr, tip_x - meet, h);
+    cairo_arc(cr, r, h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, r, r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+Art walkthrough_bubble(const Job& job) {
+    const Recipe& s = job.recipe;
+    const Palette& p = job.pal();
+    const double w = s.w, h = s.h, tail = s.num("tail"), tip_x = s.num("tip_x");
+    const double r = 16, border = 4, margin = 10;
+    Canvas cv(w, h + tail, margin);
+    cairo_t* cr = cv.cr();
+    Canvas shape = cv.layer();
+    bubble_outline(shape.cr(), w, h, r, tip_x, tail);
+    set_colour(shape.cr(), kWhite);
+    cairo_fill(shape.cr());
+    cv.shadow(shape, 0, 4, 3, rgb(0x000000).alpha(0.42));
+
+    // Strokes of the one outline, clipped to its inside, give the bands along the edge: from the
+    // inside out a thin honey line, the honey rim and the brown edge.
+    const Rgba rim_light = p("honey_light"), amber = p("amber");
+    cairo_save(cr);
+    bubble_outline(cr, w, h, r, tip_x, tail);
+    cairo_clip_preserve(cr);
+    set_linear(cr, 0, 0, 0, h, {{0, p("cream")}, {1, p("parchment")}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 2 * (border + 1));
+    set_colour(cr, p("honey_deep").alpha(0.6));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 2 * border);
+    set_linear(cr, 0, 0, 0, h, {{0, rim_light}, {0.6, rim_light.mix(amber, 0.55)}, {1, amber}});
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    set_colour(cr, p("brown"));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+
+    // A soft gloss over the top of the body.
+    const double gh = h * 0.35;
+    rounded_rect(cr, border + 2, border + 1, w - 2 * border - 4, gh, std::min(r - border, gh / 2));
+    set_linear(cr, 0, 0, 0, h * 0.4, {{0, kWhite.alpha(0.5)}, {1, kWhite.alpha(0)}});
+    cairo_fill(cr);
+
+    Art a = cv.finish(Origin::TopLeft);
+    a.origin = Origin::Point;
+    a.ox = (margin + tip_x) * cv.scale();
+    a.oy = (margin + h + tail) * cv.scale();
+    return a;
+}
+
 }  // namespace
 
 void add_hud_painters(PainterTable& t) {
@@ -310,6 +374,7 @@ void add_hud_painters(PainterTable& t) {
     t["fx_counting"] = fx_counting;
     t["fx_falling"] = fx_falling;
     t["fx_unlock"] = fx_unlock;
+    t["walkthrough_bubble"] = walkthrough_bubble;
 }
 
 }  // namespace baker

@@ -28,7 +28,8 @@ struct PixelRect {
 // Bounds of the pixels whose alpha is above `threshold` (empty when none).
 PixelRect alpha_bounds(cairo_surface_t* s, int threshold = 0);
 
-enum class Origin { Centre, TopLeft, TopCentre };
+// Point: the painter places the registration point anywhere; the crop keeps it inside.
+enum class Origin { Centre, TopLeft, TopCentre, Point };
 
 // A drawn picture before cropping: pixels plus the registration point in pixels.
 struct Art {

@@ -1,11 +1,7 @@
 #include "game/art/hint_art.h"
 
 #include <cmath>
-#include <map>
-#include <mutex>
-#include <tuple>
 
-#include "engine/runtime.h"
 #include "game/art/canvas.h"
 #include "game/art/palette.h"
 
@@ -243,55 +239,6 @@ engine::PictureRef buy_pill(float w, float h) {
     cv.capsule({cx - arm, cy}, {cx + arm, cy}, t, solid(BROWN));
     cv.capsule({cx, cy - arm}, {cx, cy + arm}, t, solid(BROWN));
     return cv.picture("hint_buy_pill", pad + w / 2, pad + h / 2);
-}
-
-namespace {
-// The costliest picture of the bar, and the walkthrough repeats looks: painted once per look for
-// the whole process, so a new game (the tests make many) reuses it.
-struct painted_bubble {
-    engine::Image image;
-    float scale = 2, ox = 0, oy = 0;
-};
-
-painted_bubble paint_bubble(float w, float h, float tail, float body_left) {
-    const float pad = 10, radius = 16, border = 4;
-    // Canvas coordinates: the body at (bx, by), the tail's tip at (tx, ty).
-    const float cw = w + 2 * pad, ch = h + 2 * pad + tail;
-    const float bx = pad, by = pad, tx = pad - body_left, ty = by + h + tail;
-    canvas cv(cw, ch);
-    // A short tail is a wide wedge; a long one narrows into a pointer.
-    const float half = tail > 30 ? 11.f : 13.f;
-    const std::vector<engine::Vec2> tail_pts{{tx - half, by + h - 2}, {tx + half, by + h - 2}, {tx, ty}};
-    auto body_sd = [=](float x, float y) { return paint::sd_round_rect(x, y, bx, by, w, h, radius); };
-    auto all_sd = [=](float x, float y) { return std::min(body_sd(x, y), paint::sd_polygon(x, y, tail_pts)); };
-    engine::Rect all{0, 0, cw, ch};
-    cv.shape(
-        all, [=](float x, float y) { return all_sd(x, y - 4); }, solid(BLACK.with_alpha(0.42f)), 6);
-    cv.shape(all, all_sd,
-             linear(0, by, 0, by + h, {{0, HONEY_LIGHT}, {0.6f, HONEY_LIGHT.mix(AMBER, 0.55f)}, {1, AMBER}}));
-    cv.shape(
-        all, [=](float x, float y) { return std::abs(all_sd(x, y) + 0.75f) - 0.75f; }, solid(BROWN));
-    cv.shape(
-        all, [=](float x, float y) { return all_sd(x, y) + border; },
-        linear(0, by, 0, by + h, {{0, CREAM}, {1, PARCHMENT}}));
-    cv.shape(
-        all, [=](float x, float y) { return std::abs(all_sd(x, y) + border + 0.5f) - 0.5f; },
-        solid(HONEY_DEEP.with_alpha(0.6f)));
-    cv.round_rect(bx + border + 2, by + border + 1, w - 2 * border - 4, h * 0.35f, radius - border,
-                  linear(0, by, 0, by + h * 0.4f, {{0, WHITE.with_alpha(0.5f)}, {1, WHITE.with_alpha(0)}}));
-    return {cv.image(), 2, tx, ty};
-}
-}  // namespace
-
-engine::PictureRef bubble(float w, float h, float tail, float body_left) {
-    static std::mutex guard;
-    static std::map<std::tuple<float, float, float, float>, painted_bubble> done;
-    std::lock_guard<std::mutex> lock(guard);
-    const auto key = std::make_tuple(w, h, tail, body_left);
-    auto it = done.find(key);
-    if (it == done.end()) it = done.emplace(key, paint_bubble(w, h, tail, body_left)).first;
-    return engine::rt().assets.from_image("walkthrough_bubble", it->second.image, it->second.scale, it->second.ox,
-                                          it->second.oy);
 }
 
 engine::PictureRef glow_ring(float w, float h) {

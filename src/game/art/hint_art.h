@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of the hint bar, painted at run time in the style of the baked HUD: warm wood with a
-// gold trim, gold-rimmed teal medallions for the hint buttons, green pills for buying, and the
-// cream speech bubbles of the walkthrough.
+// gold trim, gold-rimmed teal medallions for the hint buttons, green pills for buying. The
+// walkthrough's speech bubbles are baked.
 #include <string>
 
 #include "engine/picture.h"
@@ -23,9 +23,6 @@ engine::PictureRef hint_face(icon which, float d);
 engine::PictureRef badge(float d);
 // A buy button: a green pill with a gold coin and a plus at its left end, registration centre.
 engine::PictureRef buy_pill(float w, float h);
-// A cream speech bubble whose tail points down, `tail` units long; its tip is the registration
-// point. `body_left` is the body's left edge relative to the tip.
-engine::PictureRef bubble(float w, float h, float tail, float body_left);
 // A soft gold glow around a w x h control with rounded ends, registration centre.
 engine::PictureRef glow_ring(float w, float h);
 

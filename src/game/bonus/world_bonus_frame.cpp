@@ -1,7 +1,6 @@
 #include "game/bonus/world_bonus_frame.h"
 
 #include "engine/runtime.h"
-#include "game/art/hint_art.h"
 #include "game/art/shell_art.h"
 #include "game/events/global_dispatcher.h"
 #include "game/events/screen_event.h"
@@ -35,7 +34,7 @@ world_bonus_frame::world_bonus_frame(int n, std::string status_key, walkthrough_
     _walkthrough = engine::make<engine::Node>();
     _walkthrough->name = "_walkthrough";
     _walkthrough->ignore_pointer();
-    auto bubble = engine::make<engine::Bitmap>(hint_art::bubble(HINT_W, HINT_H, HINT_TAIL, -HINT_W / 2));
+    auto bubble = engine::make<engine::Bitmap>(engine::rt().assets.picture("walkthrough_bubble_bonus"));
     bubble->name = "bubble";
     _walkthrough->add_child(bubble);
     auto brown = engine::Color::rgb(art::PANEL_TEXT);

@@ -27,6 +27,7 @@ walkthrough_popup::look hint_look() {
 // The buy step points at the pill from above, its tail passing between two hint buttons.
 walkthrough_popup::look buy_look() {
     walkthrough_popup::look l;
+    l.bubble = "walkthrough_bubble_buy";
     const float pill_y = BAR_TOP + bottom_gui::BUY_Y - BUY_POPUP_Y;
     l.tip_dx = buy_button::W / 2 + 4;
     l.tip_dy = pill_y - buy_button::H / 2 + 2;
@@ -59,6 +60,7 @@ void game_root::build_play() {
         "popup_buy_hint", "Buy hints",
         "Out of hints? Buy more with the money you earn. Click a green button to buy one.", buy_look());
     walkthrough_popup::look note;
+    note.bubble = "walkthrough_bubble_note";
     note.height = 92;
     note.with_ok = false;
     mc_hint_specific_popup = engine::make<walkthrough_popup>(

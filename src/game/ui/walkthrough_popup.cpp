@@ -18,7 +18,7 @@ walkthrough_popup::walkthrough_popup(const std::string& popup_name, const std::s
                                      look l) {
     name = popup_name;
     x = PARKED_X;
-    bubble = engine::make<engine::Bitmap>(hint_art::bubble(W, l.height, l.tail, l.body_left));
+    bubble = engine::make<engine::Bitmap>(engine::rt().assets.picture(l.bubble));
     bubble->name = "bubble";
     bubble->x = l.tip_dx;
     bubble->y = l.tip_dy;

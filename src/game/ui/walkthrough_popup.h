@@ -16,6 +16,7 @@ public:
     static constexpr float W = 250;
 
     struct look {
+        std::string bubble = "walkthrough_bubble";  // the baked picture, tip at its registration point
         float height = 118;
         float tail = 16;
         float body_left = -44;  // the body's left edge from the tip

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <SDL_image.h>
@@ -42,29 +43,35 @@ SDL_Surface* image_surface(const engine::Image& image) {
 }
 
 bool load_page(const std::string& path, engine::Image& out, std::string& error) {
-    out = engine::Image();
+    // `out` may bring a buffer of an earlier page: decoding into it spares the page faults of a
+    // fresh one. It is emptied on failure.
+    auto fail = [&](std::string e) {
+        out = engine::Image();
+        error = std::move(e);
+        return false;
+    };
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) {
-        error = "cannot open " + path;
-        return false;
+    if (!f) return fail("cannot open " + path);
+    // Read at its size in one go, into bytes left unset: the file fills them.
+    size_t size = 0;
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long end = std::ftell(f.get());
+        if (end > 0) size = size_t(end);
+        std::rewind(f.get());
     }
-    std::string bytes;
-    char chunk[1 << 16];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;) bytes.append(chunk, n);
+    std::unique_ptr<char[]> bytes(new char[size + 1]);
+    if (size > 0 && std::fread(bytes.get(), 1, size, f.get()) != size) size = 0;
     int w = 0, h = 0;
-    if (!page_size(bytes.data(), bytes.size(), w, h)) {
-        error = "not a page: " + path;
-        return false;
-    }
-    engine::Image img(w, h);
-    const int raw = int(img.rgba.size());
-    const int n = LZ4_decompress_safe(bytes.data() + PAGE_HEADER, reinterpret_cast<char*>(img.rgba.data()),
-                                      int(bytes.size() - PAGE_HEADER), raw);
-    if (n != raw) {
-        error = "damaged page: " + path;
-        return false;
-    }
-    out = std::move(img);
+    if (!page_size(bytes.get(), size, w, h)) return fail("not a page: " + path);
+    const size_t raw = size_t(w) * size_t(h) * 4;
+    const size_t most = size_t(std::numeric_limits<int>::max());  // what LZ4 counts in
+    if (raw > most || size - PAGE_HEADER > most) return fail("page too large: " + path);
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(raw);  // no work when the buffer is of the same size
+    const int n = LZ4_decompress_safe(bytes.get() + PAGE_HEADER, reinterpret_cast<char*>(out.rgba.data()),
+                                      int(size - PAGE_HEADER), int(raw));
+    if (n != int(raw)) return fail("damaged page: " + path);
     return true;
 }
 
