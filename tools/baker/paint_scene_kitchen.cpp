@@ -10,7 +10,7 @@ namespace baker {
 
 namespace {
 
-const Rgba kPlaster = rgb(0xf0dcb4), kHutch = rgb(0x6a9aa8), kOak = rgb(0x9a6a3e), kCopper = rgb(0xc8703a);
+const Rgba kPlaster = rgb(0xf0dcb4), kHutch = rgb(0x6a9aa8), kOak = rgb(0x9a6a3e);
 const Rgba kStone = rgb(0xb0a08a), kCloth = rgb(0xc8403a), kFire = rgb(0xffa040);
 
 void tile_floor(const Canvas& cv, double y0, double vx, double vy, uint32_t seed) {
@@ -350,39 +350,79 @@ void table(const SceneBrush& b) {
     b.props(1);
 }
 
-void copper_pans(const SceneBrush& b) {
-    const auto pans = b.rows("pans", 3);
+// The rail holds whisks and box graters, never pans: a pan here would pass for the listed one.
+void whisk(cairo_t* c, double px, double py, double r) {
+    const double top = py - r - 4, bottom = py + r;
+    rounded_rect(c, px - 2.5, top - 22, 5, 24, 2.5);
+    set_linear(c, px - 2.5, 0, px + 2.5, 0, {{0, kOak.darker(0.3)}, {0.5, kOak.lighter(0.15)}, {1, kOak.darker(0.35)}});
+    cairo_fill(c);
+    for (int i = -3; i <= 3; ++i) {
+        const double spread = r * 0.62 * i / 3.0;
+        cairo_move_to(c, px + spread * 0.12, top);
+        cairo_curve_to(c, px + spread * 1.5, top + (bottom - top) * 0.45, px + spread * 1.2, bottom, px, bottom);
+    }
+    cairo_set_line_width(c, 1.6);
+    set_colour(c, rgb(0x4a5058));
+    cairo_stroke_preserve(c);
+    cairo_set_line_width(c, 0.7);
+    set_colour(c, rgb(0xe4e8ec));
+    cairo_stroke(c);
+}
+
+void grater(cairo_t* c, double px, double py, double r) {
+    const double top = py - r, bottom = py + r, wt = r * 0.42, wb = r * 0.62;
+    cairo_move_to(c, px - 5, top + 1);
+    cairo_curve_to(c, px - 5, top - 12, px + 5, top - 12, px + 5, top + 1);
+    cairo_set_line_width(c, 2.2);
+    set_colour(c, rgb(0x4a4a52));
+    cairo_stroke(c);
+    cairo_move_to(c, px - wt, top);
+    cairo_line_to(c, px + wt, top);
+    cairo_line_to(c, px + wb, bottom);
+    cairo_line_to(c, px - wb, bottom);
+    cairo_close_path(c);
+    set_linear(c, px - wb, 0, px + wb, 0,
+               {{0, rgb(0x8a9098)}, {0.35, rgb(0xe0e4e8)}, {0.7, rgb(0xb0b6bc)}, {1, rgb(0x6a7078)}});
+    cairo_fill_preserve(c);
+    cairo_set_line_width(c, 0.8);
+    set_colour(c, rgb(0x4a4e56));
+    cairo_stroke(c);
+    for (double gy = top + 4; gy < bottom - 3; gy += 4.5) {
+        const double t = (gy - top) / (bottom - top), half = wt + (wb - wt) * t - 3;
+        for (double gx = px - half; gx <= px + half; gx += 4) {
+            ellipse(c, gx, gy, 1.1, 0.7);
+            set_colour(c, rgb(0x3a3e46, 0.75));
+            cairo_fill(c);
+        }
+    }
+}
+
+void rail_utensils(const SceneBrush& b) {
+    const auto tools = b.rows("rail_utensils", 3);
     double x0 = 1e9, x1 = -1e9;
-    for (const auto& p : pans) x0 = std::min(x0, p[0] - p[2] - 20), x1 = std::max(x1, p[0] + p[2] + 20);
+    for (const auto& p : tools) x0 = std::min(x0, p[0] - p[2] - 20), x1 = std::max(x1, p[0] + p[2] + 20);
     with_shadow(
         b.cv,
         [&](cairo_t* c) {
             rounded_rect(c, x0, 62, x1 - x0, 5, 2.5);
             set_colour(c, rgb(0x3a3a40));
             cairo_fill(c);
-            for (const auto& p : pans) {
-                const double px = p[0], py = p[1], r = p[2];
+            for (size_t i = 0; i < tools.size(); ++i) {
+                const double px = tools[i][0], py = tools[i][1], r = tools[i][2];
+                const double hook = py - r - (i % 2 ? 12 : 26);
                 cairo_move_to(c, px, 67);
-                cairo_line_to(c, px, py - r - 22);
+                cairo_line_to(c, px, hook);
                 cairo_set_line_width(c, 1.4);
                 set_colour(c, rgb(0x3a3a40));
                 cairo_stroke(c);
-                rounded_rect(c, px - 3, py - r - 24, 6, 26, 3);
-                set_colour(c, kCopper.darker(0.25));
-                cairo_fill(c);
-                cairo_arc(c, px, py, r, 0, 2 * kPi);
-                set_radial2(
-                    c, px - r * 0.4, py - r * 0.4, 0, px, py, r,
-                    {{0, rgb(0xffd0a0)}, {0.3, kCopper.lighter(0.2)}, {0.8, kCopper}, {1, kCopper.darker(0.45)}});
-                cairo_fill(c);
-                cairo_arc(c, px, py, r * 0.78, 0, 2 * kPi);
-                cairo_set_line_width(c, 1);
-                set_colour(c, kCopper.darker(0.4).alpha(0.6));
-                cairo_stroke(c);
+                if (i % 2)
+                    grater(c, px, py, r);
+                else
+                    whisk(c, px, py, r);
             }
         },
         3, 4, 3, rgb(0x2a1408, 0.35));
-    b.props(int(pans.size()));
+    b.props(int(tools.size()));
 }
 
 }  // namespace
@@ -427,7 +467,7 @@ void paint_kitchen(const SceneBrush& b) {
     kitchen_window(b);
     hutch(b);
     hearth(b);
-    copper_pans(b);
+    rail_utensils(b);
     table(b);
     b.decor("mid");
     b.decor("near");
