@@ -530,9 +530,6 @@ std::vector<scenario> with_end(std::vector<scenario> scenarios) {
                              s.root.user_name = "Mira";
                              s.root.total_stars = 52;
                              s.root.money = 950;
-                             // The earlier pictures left the world games standing open; a run closes them.
-                             for (const char* g : {"_bonus1_match3", "_bonus2", "_bonus3", "_wheel", "_surprise"})
-                                 if (auto* n = s.root.child(g)) n->visible = false;
                              s.root.stop_total_timer();  // so the picture shows these very figures
                              s.root.total_time = 4000;
                              if (!press_or_skip(s, "_bonus4.popup2.btn_continue")) return;
@@ -540,6 +537,10 @@ std::vector<scenario> with_end(std::vector<scenario> scenarios) {
                                  s.skipped = "the final score did not come";
                                  return;
                              }
+                             // The earlier pictures left the world games standing open, and the chain game
+                             // shows again what stood beneath it as it leaves; a run has closed them.
+                             for (const char* g : {"_bonus1_match3", "_bonus2", "_bonus3", "_wheel", "_surprise"})
+                                 if (auto* n = s.root.child(g)) n->visible = false;
                              s.wait(5800);  // the share offer fully open over the final score
                              if (!is_open(s.root.find("_popup_fb_share"))) s.skipped = "no share offer";
                          }});
