@@ -8,9 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "platform/platform_factory.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace {
 
@@ -68,6 +70,22 @@ TEST(AudioStream, TheMusicStreamsWithAHandleOfItsOwn) {
     audio.stop(again);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     p.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// No sound device (a desktop without a sound card): the sounds are taken as loaded, so the
+// loader goes on to the title, and nothing plays.
+TEST(AudioStream, WithoutADeviceTheSoundsAreTakenAndNothingPlays) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    const auto dir = std::filesystem::temp_directory_path() / ("velmora_nodevice_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    write_wav((dir / "short.wav").string(), 0.2);
+    {
+        platform::sdl::SdlAudio audio("no such device");
+        EXPECT_TRUE(audio.load("blip", (dir / "short.wav").string()));
+        EXPECT_LT(audio.play("blip", 0, 0, 1), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::filesystem::remove_all(dir);
 }
 

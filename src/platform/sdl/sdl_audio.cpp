@@ -57,10 +57,8 @@ int SdlAudio::handle(int channel) {
 }
 
 bool SdlAudio::load(const std::string& name, const std::string& path) {
-    if (!open_) {
-        log_("sound is off: sounds are not loaded");
-        return false;
-    }
+    // A machine without sound plays on in silence: nothing is read, and nothing is wrong.
+    if (!open_) return true;
     // Opened here so that a missing file is reported as such, not as the mixer's null source.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
