@@ -15,6 +15,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libtweeny-dev libgtest-dev
   fonts-lobstertwo fonts-quicksand fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   xvfb xdotool sox libgl1-mesa-dri
+  emscripten dpkg-dev chromium
 )
 missing=()
 for p in "${packages[@]}"; do
