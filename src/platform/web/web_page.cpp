@@ -29,7 +29,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_command(const char* line) {
 namespace platform::web {
 
 bool driver_wanted() {
-    return EM_ASM_INT({ return new URLSearchParams(location.search).get('driver') == = '1' ? 1 : 0; }) != 0;
+    // clang-format off
+    return EM_ASM_INT({ return new URLSearchParams(location.search).get('driver') === '1' ? 1 : 0; }) != 0;
+    // clang-format on
 }
 
 void run(std::function<void()> frame, std::function<std::string(const std::string&)> command) {
