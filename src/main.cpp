@@ -16,6 +16,9 @@
 #include "engine/runtime.h"
 #include "game/root/game.h"
 #include "platform/platform_factory.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace {
 
@@ -212,6 +215,23 @@ int main(int argc, char** argv) {
             std::istream& in = script == "-" ? std::cin : static_cast<std::istream&>(script_file);
             status = driver.run(in, std::cout);
         } else {
+#ifdef __EMSCRIPTEN__
+            // In a page the browser owns the loop. Opened for a driver, time moves only as its
+            // commands go, as with --script in a window.
+            std::unique_ptr<automation::ScriptDriver> driver;
+            if (platform::web::driver_wanted()) driver = std::make_unique<automation::ScriptDriver>(rt, *root, &loop);
+            std::function<std::string(const std::string&)> command;
+            if (driver)
+                command = [&](const std::string& line) {
+                    bool quit = false, failed = false;
+                    return driver->answer(line, quit, failed);
+                };
+            platform::web::run(
+                [&] {
+                    if (!driver) loop.pump();
+                },
+                command);
+#endif
             while (!loop.quit) loop.pump();
         }
         if (game::load_failed(*root)) {

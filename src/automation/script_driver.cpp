@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -94,8 +95,16 @@ bool parse_decimal(const std::string& s, bool negative_ok, double& out) {
         if (!digits()) return false;
     }
     if (i != s.size()) return false;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+#else
+    // A standard library without floating-point from_chars (emscripten's); the text is a
+    // plain decimal by now, which strtod reads the same way in the C locale the game keeps.
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+#endif
 }
 
 std::vector<std::string> split_words(const std::string& s) {
@@ -146,11 +155,11 @@ int ScriptDriver::run(std::istream& in, std::ostream& out) {
     int status = 0;
     bool quit = false;
     for (std::string line; !quit && std::getline(in, line);) {
-        json answer = execute(line, quit);
-        if (answer.is_null()) continue;
-        if (answer.value("ok", true) == false) status = 1;
-        whole_numbers(answer);
-        out << answer.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        bool failed = false;
+        std::string text = answer(line, quit, failed);
+        if (text.empty()) continue;
+        if (failed) status = 1;
+        out << text << '\n';
         out.flush();
         // Without a window nobody reads the loader: a run on damaged assets ends here.
         if (!loop_ && game::load_failed(root_)) {
@@ -161,6 +170,14 @@ int ScriptDriver::run(std::istream& in, std::ostream& out) {
         }
     }
     return status;
+}
+
+std::string ScriptDriver::answer(const std::string& line, bool& quit, bool& failed) {
+    json a = execute(line, quit);
+    if (a.is_null()) return "";
+    failed = a.value("ok", true) == false;
+    whole_numbers(a);
+    return a.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void ScriptDriver::wait(double ms) {

@@ -45,6 +45,10 @@ public:
     // exit status: 0 when every command worked, 1 when any failed.
     int run(std::istream& in, std::ostream& out);
 
+    // One line's answer as run() prints it, without the newline; empty for a blank or comment
+    // line. Sets `failed` when the command could not be done.
+    std::string answer(const std::string& line, bool& quit, bool& failed);
+
     // One line; returns the answer, or a null json for a blank or comment line.
     // Sets `quit` when the script asked to end.
     nlohmann::json execute(const std::string& line, bool& quit);

@@ -136,6 +136,10 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
 // Decoding a page is most of the loader's time; the texture and masks must be made here on the
 // game thread, but the decoding of the next few pages can run meanwhile.
 void Assets::decode_ahead() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads (the browser's) decodes each page when it is wanted.
+    return;
+#endif
     if (!platform_) return;
     size_t pages = 0;
     for (size_t i = next_atlas_; i < atlases_.size() && pages < 1 + DECODE_AHEAD; ++i) {

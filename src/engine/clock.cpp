@@ -115,7 +115,7 @@ uint64_t Timer::add_listener(Listener fn) {
 }
 
 void Timer::remove_listener(uint64_t id) {
-    std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
+    std::erase_if(listeners_, [key = id](const auto& p) { return p.first == key; });
 }
 
 void Timer::remove_all_listeners() {
@@ -136,7 +136,8 @@ void Timer::fire() {
     ++count_;
     auto snapshot = listeners_;
     for (auto& [id, fn] : snapshot) {
-        bool still = std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& p) { return p.first == id; });
+        bool still =
+            std::any_of(listeners_.begin(), listeners_.end(), [key = id](const auto& p) { return p.first == key; });
         if (still && fn) fn();
     }
     if (repeat_ > 0 && count_ >= repeat_) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
@@ -32,8 +34,17 @@ std::string plain_number(double value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";  // also -0
     char buf[400];               // the longest fixed form of a double fits
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return std::string(buf, r.ptr);
+#else
+    // A standard library without floating-point to_chars (emscripten's): the fewest decimals
+    // that read back as the same double.
+    for (int decimals = 0;; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        if (std::strtod(buf, nullptr) == value || decimals >= 340) return buf;
+    }
+#endif
 }
 
 // ------------------------------------------------------------------ hud_text

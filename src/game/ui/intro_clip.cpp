@@ -84,7 +84,7 @@ intro_clip::intro_clip() : engine::Clip(LAST_FRAME) {
         return band;
     });
     for (auto& c : CAPTIONS) add_frame_child(c.first, c.last, 11, [c] { return make_caption(c.text); });
-    add_frame_child(2, END_FRAME - 1, 20, [this] {
+    add_frame_child(2, END_FRAME - 1, 20, [] {
         auto skip = engine::make<label_button>("btn_skip", "button_medium_blue", "Skip");
         skip->x = art::STAGE_W - 110;
         skip->y = 46;

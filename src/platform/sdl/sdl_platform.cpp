@@ -385,6 +385,11 @@ void SdlPlatform::sleep_ms(int ms) {
 }
 
 void SdlPlatform::wait_input(int ms) {
+#ifdef __EMSCRIPTEN__
+    // A page must not block: the browser calls the loop again at its next display refresh.
+    (void)ms;
+    return;
+#endif
     if (ms <= 0) return;
     if (headless_) {
         SDL_Delay(Uint32(ms));
