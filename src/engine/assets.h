@@ -72,6 +72,7 @@ private:
         Image pixels;  // only while loading
         bool loaded = false;
         bool decoded = false;  // the file was read; pixels_of can read it again
+        bool half = false;     // a half-size page: its pictures' regions are halved on it
         struct Decoded {
             bool ok = false;
             Image pixels;
@@ -111,6 +112,10 @@ private:
     bool opened_ = false;
     Image pixels_of(const Picture& pic) const;
     PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy);
+    // A copy of `pic` made from `img` (its pixels changed), cached under `cache_key`; `of_alpha`,
+    // where given, maps the source's alpha to the copy's.
+    PictureRef make_derived(const PictureRef& pic, Image img, const std::string& cache_key,
+                            const std::function<uint8_t(uint8_t)>* of_alpha);
     void load_atlas(size_t index);
     // Pictures of page `index` that reach beyond its `w` x `h` pixels are refused by name.
     void check_regions(size_t index, int w, int h);

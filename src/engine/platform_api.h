@@ -107,6 +107,9 @@ public:
     virtual void set_cursor(CursorKind kind) = 0;
     // A native pointer image; false where the platform has none (the system pointer stays).
     virtual bool set_custom_cursor(const Image& image, int hot_x, int hot_y) = 0;
+    // Pixels per stage unit of the art to load: 1 where the output is about the stage's size
+    // (half the memory and fill), 2 where it is larger.
+    virtual int art_scale() const { return 2; }
     virtual void set_fullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual bool open_url(const std::string& url) = 0;  // never through a shell

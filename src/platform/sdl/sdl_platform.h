@@ -32,6 +32,7 @@ public:
     void poll_events(std::vector<engine::InputEvent>& out) override;
     void set_cursor(engine::CursorKind kind) override;
     bool set_custom_cursor(const engine::Image& image, int hot_x, int hot_y) override;
+    int art_scale() const override { return art_scale_; }
     void set_fullscreen(bool on) override;
     bool fullscreen() const override;
     bool open_url(const std::string& url) override;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlText> text_;
     std::unique_ptr<SdlAudio> audio_;
+    int art_scale_ = 2;        // chosen once, at start
     bool fullscreen_ = false;  // headless only: windows answer from their own state
     engine::CursorKind cursor_ = engine::CursorKind::Arrow;
     SDL_Cursor* arrow_ = nullptr;
