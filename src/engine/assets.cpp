@@ -123,8 +123,10 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
         if (platform && platform->art_scale() == 1) {
             if (half_list.size() == atlases_.size())
                 for (size_t i = 0; i < atlases_.size(); ++i) {
-                    atlases_[i].file = half_list[i].get<std::string>();
-                    atlases_[i].half = true;
+                    // A page listed as itself holds pictures that are not halved (a pixel per unit).
+                    const std::string file = half_list[i].get<std::string>();
+                    atlases_[i].half = file != atlases_[i].file;
+                    atlases_[i].file = file;
                 }
             else
                 Runtime::log("assets: no half-size pages in pictures.json; the full-size art is used");

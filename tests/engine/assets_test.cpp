@@ -242,12 +242,18 @@ TEST_F(MaskedAssets, HalfSizeArtDrawsWhereTheFullSizeArtDraws) {
         EXPECT_EQ(small.hits, full.hits);
         EXPECT_EQ(small.faded_alpha, full.faded_alpha) << "a derived copy keeps its source's mask";
     }
-    // A bake without half-size pages: the full-size ones, without complaint.
-    edit_manifest([](nlohmann::json& d) { d.erase("atlases_1x"); });
-    pf.set_art_scale(1);
-    load();
-    EXPECT_TRUE(rt.assets.errors().empty());
-    EXPECT_EQ(pf.null_renderer().texture_size(rt.assets.picture("dot")->texture).x, 24);
+    // A page listed as itself (pictures at a pixel per unit), or a bake without half-size pages:
+    // the full-size page, drawn as at scale 2, without complaint.
+    const Seen full = look(2, "dot");
+    for (const auto& change :
+         std::vector<std::function<void(nlohmann::json&)>>{[](nlohmann::json& d) { d["atlases_1x"] = d["atlases"]; },
+                                                           [](nlohmann::json& d) { d.erase("atlases_1x"); }}) {
+        edit_manifest(change);
+        const Seen same = look(1, "dot");
+        EXPECT_EQ(same.texture.x, 24);
+        ASSERT_EQ(same.quad.size(), full.quad.size());
+        for (size_t i = 0; i < full.quad.size(); ++i) EXPECT_FLOAT_EQ(same.quad[i].u, full.quad[i].u) << i;
+    }
 }
 
 // A mask that does not fit its picture, or a missing mask file, is named; the pixels stand in.

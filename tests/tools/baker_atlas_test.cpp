@@ -371,12 +371,24 @@ TEST_F(BakerAtlas, HalfSizePagesHoldThePicturesAtTheirRectsHalved) {
     pics.push_back(soft("blue_bar", 30, 5, 10, 60, 240));
     pics.push_back(soft("green_dot", 3, 3, 20, 200, 40));
     pics.push_back(pattern("tile", 7, 6, 1));  // opaque: the half is the plain mean
+    // At a pixel per unit, halving would lose detail: such pictures keep a page of their own in both sets.
+    pics.push_back(pattern("pointer", 31, 31, 2, 1));
     const std::vector<PixelRect> pages = baker::write_atlases(pics, {}, dir.string(), 2);
     const nlohmann::json j = read_manifest();
     ASSERT_EQ(j["atlases_1x"].size(), pages.size());
+    ASSERT_EQ(pages.size(), 2u);
+    const int whole_page = j["pictures"]["pointer"]["atlas"];
+    EXPECT_EQ(j["atlases_1x"][whole_page], j["atlases"][whole_page]);
+    EXPECT_FALSE(fs::exists(dir / ("atlas_" + std::to_string(whole_page) + "_1x.lz4")));
+    pics.pop_back();
 
     std::vector<engine::Image> full, half;
     for (size_t p = 0; p < pages.size(); ++p) {
+        if (int(p) == whole_page) {
+            full.emplace_back();
+            half.emplace_back();
+            continue;
+        }
         EXPECT_EQ(j["atlases_1x"][p], "atlas_" + std::to_string(p) + "_1x.lz4");
         std::string error;
         full.emplace_back();
@@ -396,6 +408,7 @@ TEST_F(BakerAtlas, HalfSizePagesHoldThePicturesAtTheirRectsHalved) {
         SCOPED_TRACE(b.name);
         const nlohmann::json& e = j["pictures"][b.name];
         const int x = e["x"], y = e["y"], w = e["w"], h = e["h"];
+        ASSERT_NE(e["atlas"].get<int>(), whole_page);
         ASSERT_EQ(x % 2, 0);
         ASSERT_EQ(y % 2, 0);
         const engine::Image &page = full[size_t(e["atlas"].get<int>())], &small = half[size_t(e["atlas"].get<int>())];

@@ -209,12 +209,26 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
         r.w += r.w & 1;
         r.h += r.h & 1;
     }
-    std::vector<Placement> places = pack(even, kAtlasPage, kAtlasPage, kAtlasPad);
+    // Pictures of a pixel per unit or fewer would lose detail at half size: they go on pages of
+    // their own, which serve both sets as they are. Those pages come last.
+    std::vector<size_t> group[2];
+    for (size_t i = 0; i < pics.size(); ++i) group[pics[i].scale <= 1].push_back(i);
+    std::vector<Placement> places(pics.size());
+    int pages = 0, halved_pages = 0;
+    for (int g = 0; g < 2; ++g) {
+        std::vector<PixelRect> group_sizes;
+        for (size_t i : group[g]) group_sizes.push_back(even[i]);
+        const std::vector<Placement> placed = pack(group_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
+        int used = 0;
+        for (size_t k = 0; k < placed.size(); ++k) {
+            places[group[g][k]] = {pages + placed[k].page, placed[k].x, placed[k].y};
+            used = std::max(used, placed[k].page + 1);
+        }
+        pages += used;
+        if (g == 0) halved_pages = pages;
+    }
     if (!check_packing(sizes, places, kAtlasPage, kAtlasPage, kAtlasPad))
         throw std::runtime_error("atlas packing overlapped");
-
-    int pages = 0;
-    for (const Placement& p : places) pages = std::max(pages, p.page + 1);
     // Each page is trimmed to what it holds.
     std::vector<PixelRect> page_size(size_t(pages), PixelRect{0, 0, 1, 1});
     for (size_t i = 0; i < pics.size(); ++i) {
@@ -253,7 +267,7 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
             if (!f) throw std::runtime_error("cannot write " + path);
         };
         write_page(s.get(), "atlas_" + std::to_string(page) + ".lz4");
-        write_page(half_size(s.get()).get(), "atlas_" + std::to_string(page) + "_1x.lz4");
+        if (int(page) < halved_pages) write_page(half_size(s.get()).get(), "atlas_" + std::to_string(page) + "_1x.lz4");
         for (size_t i = 0; i < pics.size(); ++i)
             if (size_t(places[i].page) == page)
                 masks[i] = encode_alpha(s.get(), {places[i].x, places[i].y, sizes[i].w, sizes[i].h});
@@ -278,7 +292,8 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     j["atlases"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".lz4");
     j["atlases_1x"] = nlohmann::ordered_json::array();
-    for (int p = 0; p < pages; ++p) j["atlases_1x"].push_back("atlas_" + std::to_string(p) + "_1x.lz4");
+    for (int p = 0; p < pages; ++p)
+        j["atlases_1x"].push_back("atlas_" + std::to_string(p) + (p < halved_pages ? "_1x.lz4" : ".lz4"));
     j["masks"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["masks"].push_back("atlas_" + std::to_string(p) + ".mask");
     nlohmann::ordered_json pj = nlohmann::ordered_json::object();
