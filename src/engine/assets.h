@@ -2,7 +2,8 @@
 // The asset registry: baked atlases and pictures (pictures.json) with their hit masks, frame
 // sequences, fonts and sounds, found under one assets folder. Loading is done in steps so a
 // loader can show progress. Pictures take their alpha from the baked masks where the bake wrote
-// them, else from the decoded page.
+// them, else from the decoded page. Where the platform asks for art at 1x, the half-size pages
+// are loaded; pictures keep their full-size regions, scale and masks either way.
 #include <functional>
 #include <future>
 #include <map>
@@ -33,8 +34,8 @@ public:
     // Pictures whose pixels stay on the CPU, cut from their page as it loads: those the game
     // derives copies from or hands to the platform. Set before loading.
     void keep_pixels(std::function<bool(const std::string&)> wanted) { keep_ = std::move(wanted); }
-    // A picture's straight RGBA pixels (empty when unknown or not loaded); from the kept copy,
-    // else by decoding its page again.
+    // A picture's straight RGBA pixels (empty when unknown or not loaded), at the size its page
+    // holds it (half size from a half-size page); from the kept copy, else by decoding its page again.
     Image pixels(const std::string& name) const;
     double progress() const;
     bool loaded() const { return done_ == total_ && total_ > 0; }
