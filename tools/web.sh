@@ -12,7 +12,7 @@ PORT=${PORT:-8080}
 JOBS=${JOBS:-3}
 mode=${1:-serve}
 
-packages=(emscripten dpkg-dev chromium nodejs)
+packages=(emscripten dpkg-dev chromium nodejs vorbis-tools python3-fonttools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -157,9 +157,12 @@ if ! built sdl2_ttf "$src"; then
   stamp sdl2_ttf "$src"
 fi
 
+# The assets in two parts, at the stage's size, the sounds as Ogg Vorbis.
+/usr/bin/python3 tools/web_assets.py "$ROOT/build/assets" "$WEB/assets"
+
 # The game, with the same sources as the native build.
 emcmake cmake -S "$ROOT" -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \
-  -DVELMORA_WEB_LIBS="$LIBS" -DVELMORA_WEB_ASSETS="$ROOT/build/assets" >/dev/null
+  -DVELMORA_WEB_LIBS="$LIBS" -DVELMORA_WEB_ASSETS="$WEB/assets" >/dev/null
 cmake --build "$WEB/game" --parallel "$JOBS"
 
 [ "$mode" = "--build" ] && exit 0
