@@ -9,6 +9,15 @@
 #include <fstream>
 #include <set>
 
+// The page keeps the last thousand passes' costs, in milliseconds, for whoever measures.
+// clang-format off
+EM_JS(void, note_frame_cost, (double ms), {
+    var f = Module.velmoraFrameMs || (Module.velmoraFrameMs = []);
+    f.push(ms);
+    if (f.length > 1000) f.shift();
+});
+// clang-format on
+
 namespace {
 
 // Where web.cmake mounts the packaged data, and the list of files the page fetches after the start.
@@ -32,14 +41,7 @@ bool live_on = false;
 void one_frame() {
     const double t0 = emscripten_get_now();
     frame_fn();
-    // The page keeps the last thousand passes' costs, in milliseconds, for whoever measures.
-    EM_ASM(
-        {
-            var f = Module.velmoraFrameMs || (Module.velmoraFrameMs = []);
-            f.push($0);
-            if (f.length > 1000) f.shift();
-        },
-        emscripten_get_now() - t0);
+    note_frame_cost(emscripten_get_now() - t0);
     if (!started) {
         started = true;
         EM_ASM(if (Module.velmoraStarted) Module.velmoraStarted(););
