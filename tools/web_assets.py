@@ -4,7 +4,7 @@
   OUT/first/  packaged into the page's data and loaded before the game starts: the manifests, the
               interface fonts, the hit masks and the pages of the groups the loader waits for
   OUT/later/  fetched by the page once the game runs, in the order OUT/first/later.txt lists them:
-              the other pages, the sounds and the fallback fonts for CJK and emoji
+              the other pages, the sounds and the fallback faces for CJK and emoji
 
 Pages are taken at the stage's size when the bake wrote them; sounds become Ogg Vorbis.
 Encoded sounds and cut fonts are kept in OUT/cache and made again only when their source changes.

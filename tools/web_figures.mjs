@@ -1,5 +1,5 @@
 // The page's figures in Debian's headless Chromium: node tools/web_figures.mjs PAGE_FOLDER [LOADS]
-// Prints, as JSON: what is downloaded before the title answers and in all, the time from opening
+// Prints, as JSON: what is downloaded before the game starts and in all, the time from opening
 // the page to a New game button that takes a click (median of LOADS loads, 5 by default), and the
 // frame cost of a night round with the torch on (the busiest scene), reached through the driver.
 import { execSync } from 'node:child_process';
@@ -114,13 +114,14 @@ async function titleLoad() {
     }
     if (at === null) throw new Error('the title never took a click');
     await page.waitForFunction(() => window.velmoraLaterAt, null, { timeout: 180000 });
-    const sizes = await page.evaluate((title) => {
+    // What the game waits for before its first frame: the title needs nothing more.
+    const sizes = await page.evaluate(() => {
       const nav = performance.getEntriesByType('navigation')[0];
       const all = [nav, ...performance.getEntriesByType('resource')];
       const sum = (es) => es.reduce((s, e) => s + e.encodedBodySize, 0);
-      return { before: sum(all.filter((e) => e.responseEnd <= title)), total: sum(all),
+      return { before: sum(all.filter((e) => e.responseEnd <= window.velmoraStartedAt)), total: sum(all),
         started: window.velmoraStartedAt, later: window.velmoraLaterAt };
-    }, at);
+    });
     return { title_ms: at, ...sizes };
   });
 }
@@ -159,7 +160,7 @@ const out = {
   title_interactive_median_ms: Math.round(median(runs.map((r) => r.title_ms))),
   game_started_median_ms: Math.round(median(runs.map((r) => r.started))),
   second_part_done_median_ms: Math.round(median(runs.map((r) => r.later))),
-  bytes_before_title: runs[0].before,
+  bytes_before_start: runs[0].before,
   bytes_total: runs[0].total,
 };
 console.log(JSON.stringify(out));

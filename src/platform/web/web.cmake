@@ -24,7 +24,7 @@ set(L ${VELMORA_WEB_LIBS}/lib)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 SYSTEM INTERFACE ${VELMORA_WEB_LIBS}/include/SDL2)
 target_link_libraries(PkgConfig::SDL2 INTERFACE ${L}/libSDL2_ttf.a ${L}/libharfbuzz.a ${L}/libfreetype.a
-  ${L}/libSDL2_mixer.a ${L}/libSDL2_image.a ${L}/libSDL2.a)
+  ${L}/libpng.a ${L}/libz.a ${L}/libSDL2_mixer.a ${L}/libSDL2_image.a ${L}/libSDL2.a)
 add_library(PkgConfig::LZ4 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::LZ4 SYSTEM INTERFACE ${VELMORA_WEB_LIBS}/include)
 target_link_libraries(PkgConfig::LZ4 INTERFACE ${L}/liblz4.a)
