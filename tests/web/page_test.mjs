@@ -39,6 +39,19 @@ function onPage(x, y) {
   return [(VIEW.width - STAGE_W * s) / 2 + x * s, (VIEW.height - STAGE_H * s) / 2 + y * s];
 }
 
+// Pixels of the emoji's yellow inside a stage rectangle of a frame the driver wrote into the page's files.
+function yellowIn(page, file, r) {
+  return page.evaluate(async ({ file, r }) => {
+    const bmp = await createImageBitmap(new Blob([Module.FS.readFile(file)], { type: 'image/png' }));
+    const g = new OffscreenCanvas(bmp.width, bmp.height).getContext('2d');
+    g.drawImage(bmp, 0, 0);
+    const d = g.getImageData(Math.round(r.x), Math.round(r.y), Math.round(r.w), Math.round(r.h)).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 140 && d[i + 2] < 90) ++n;
+    return n;
+  }, { file, r });
+}
+
 // Waits in game time until the node can be clicked, and answers where.
 async function reachable(page, path, ms = 30000) {
   for (let t = 0; t < ms; t += 250) {
@@ -116,6 +129,10 @@ test('the second part arrives whole after the start, and every sound and face in
     await ask(page, 'wait 2500');
     await ask(page, 'type \u674e\u5c0f\u9f99 \u{1F600}');
     await ask(page, 'wait 500');
+    const field = await ask(page, 'node popup_name.your_name');
+    assert.equal(field.text, '\u674e\u5c0f\u9f99 \u{1F600}');
+    assert.equal((await ask(page, 'shot /tmp/name.png')).ok, true);
+    assert.ok(await yellowIn(page, '/tmp/name.png', field) > 40, 'the emoji draws in colour');
     assert.ok(logs.some((l) => /^\[platform\] audio /.test(l)), 'the sound device opened, so the sounds were read');
     assert.deepEqual(logs.filter((l) => /cannot (load the sound|open the font)/.test(l)), []);
     assert.deepEqual(errors, []);
