@@ -150,6 +150,7 @@ def main():
         encode_ogg(os.path.join(assets, "sounds", file), os.path.join(cache, "sounds", ogg))
         put("sounds/" + ogg, os.path.join(cache, "sounds", ogg), split)
         table[key] = ogg
+    os.makedirs(os.path.join(first, "sounds"), exist_ok=True)  # the sounds themselves may all come later
     with open(os.path.join(first, "sounds", "sounds.json"), "w") as f:
         json.dump({"sounds": {k: table[k] for k in sounds["sounds"]}}, f)
 
