@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
                 };
             platform::web::run(
                 [&] {
-                    if (!driver) loop.pump();
+                    if (!driver || platform::web::live()) loop.pump();
                 },
                 command);
 #endif

@@ -102,6 +102,8 @@ public:
     virtual bool load_image(const std::string& path, Image& out, std::string& error) = 0;
     virtual bool save_png(const std::string& path, const Image& image, std::string& error) = 0;
     virtual std::string base_path() = 0;  // folder of the executable, ending in '/'
+    // False while a file the platform fetches later (the browser's second download) is not there yet.
+    virtual bool file_ready([[maybe_unused]] const std::string& path) { return true; }
 
     virtual void poll_events(std::vector<InputEvent>& out) = 0;
     virtual void set_cursor(CursorKind kind) = 0;

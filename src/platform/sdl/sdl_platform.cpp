@@ -21,6 +21,9 @@
 
 #include "platform/sdl/sdl_image_io.h"
 #include "platform/sdl/sdl_log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace platform::sdl {
 
@@ -171,7 +174,7 @@ bool SdlPlatform::start(const PlatformOptions& options, std::string& error) {
     log_line(std::string("video ") + SDL_GetCurrentVideoDriver() + ", renderer " + renderer_->name() + ", art " +
              std::to_string(art_scale_) + "x");
 
-    text_ = std::make_unique<SdlText>();
+    text_ = std::make_unique<SdlText>([this](const std::string& path) { return file_ready(path); });
     audio_ = std::make_unique<SdlAudio>(headless_ ? options.audio_file : std::string());
     if (audio_->open()) log_line(std::string("audio ") + SDL_GetCurrentAudioDriver());
     fullscreen_ = options.fullscreen;
@@ -398,6 +401,15 @@ void SdlPlatform::start_text_input() {
 
 void SdlPlatform::stop_text_input() {
     if (!headless_) SDL_StopTextInput();
+}
+
+bool SdlPlatform::file_ready(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    return platform::web::file_ready(path);
+#else
+    (void)path;
+    return true;
+#endif
 }
 
 uint64_t SdlPlatform::wall_ms() { return SDL_GetTicks64(); }

@@ -28,6 +28,7 @@ public:
     bool load_image(const std::string& path, engine::Image& out, std::string& error) override;
     bool save_png(const std::string& path, const engine::Image& image, std::string& error) override;
     std::string base_path() override;
+    bool file_ready(const std::string& path) override;
 
     void poll_events(std::vector<engine::InputEvent>& out) override;
     void set_cursor(engine::CursorKind kind) override;
