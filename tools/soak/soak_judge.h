@@ -29,10 +29,10 @@ inline memory read_memory(long pid) {
 }
 
 // How much more a screen may hold at its end than at its start: allocator slack and a cache
-// filled once are not growth; a leak of a few bytes a frame over hours is far more.
+// filled once are not growth; a leak of 8 bytes a frame is 3.5 MB over two hours.
 struct margin {
-    long kb = 4096;
-    double share = 0.02;  // of the start
+    long kb = 2048;
+    double share = 0.002;  // of the start: about 1.2 MB more on the game's 600 MB
     long allowed(long start_kb) const { return kb + long(double(start_kb) * share); }
 };
 
