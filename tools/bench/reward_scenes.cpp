@@ -80,7 +80,8 @@ int run_cups_scene(const SceneBenchOptions& o) {
     r["swaps_during"] = cups->vCurStep - swaps_before;
     r["swaps_in_game"] = cups->vMaxStep;
     r["still_swapping_at_end"] = cups->vCurStep < cups->vMaxStep;
-    return finish(s, r, cups->vCurStep > swaps_before);
+    // Swapping all along: the first swap begun before, and more to come or come since.
+    return finish(s, r, swaps_before > 0 && (cups->vCurStep > swaps_before || cups->vCurStep < cups->vMaxStep));
 }
 
 int run_jigsaw_scene(const SceneBenchOptions& o) {
