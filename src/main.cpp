@@ -209,10 +209,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         auto root = game::create_game(overrides);
+        automation::FrameRecord prelude_frames;
         if (!start_at.empty()) {
             // Played in game time, without a window's pace, before the script or the player takes over.
             automation::ScriptDriver prelude(rt, *root);
-            if (!automation::play_to_start(prelude, start_at, error)) {
+            prelude.set_draw_every_frame(headless && draw_every_frame);
+            const bool reached = automation::play_to_start(prelude, start_at, error);
+            prelude_frames = prelude.frame_record();
+            if (!reached) {
                 std::cerr << "velmora: " << error << "\n";
                 rt.shutdown();
                 return 1;
@@ -222,6 +226,7 @@ int main(int argc, char** argv) {
         if (!script.empty()) {
             automation::ScriptDriver driver(rt, *root, headless ? nullptr : &loop);
             driver.set_draw_every_frame(headless && draw_every_frame);
+            driver.continue_frames(prelude_frames);
             std::istream& in = script == "-" ? std::cin : static_cast<std::istream&>(script_file);
             status = driver.run(in, std::cout);
         } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "engine/display.h"
 #include "engine/runtime.h"
 #include "game/root/game.h"
+#include "game/root/game_root.h"
 
 namespace automation {
 
@@ -193,8 +195,13 @@ void ScriptDriver::wait(double ms) {
 }
 
 void ScriptDriver::headless_frame(const std::vector<InputEvent>& events) {
+    // Wall time, for the benchmarks' longest frame only: the game runs on its own clock.
+    const auto t0 = std::chrono::steady_clock::now();
     rt_.frame(events);
     if (draw_every_frame_) rt_.render();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++record_.frames;
+    if (ms > record_.longest_ms) record_ = {record_.frames, ms, rt_.clock.now_ms(), root_.screen()};
 }
 
 std::vector<json> ScriptDriver::deliver(const std::vector<InputEvent>& events) {
@@ -367,6 +374,15 @@ json ScriptDriver::execute(const std::string& raw, bool& quit) {
         json s = game::game_state(root_);
         s["ok"] = true;
         return s;
+    }
+    if (cmd == "frames") {
+        if (args != 0) return fail("frames takes no argument: " + quote(line));
+        return json{{"ok", true},
+                    {"frames", record_.frames},
+                    {"drawn", draw_every_frame_},
+                    {"longest_ms", std::round(record_.longest_ms * 100) / 100},
+                    {"longest_at_ms", number(record_.at_ms)},
+                    {"longest_screen", record_.screen}};
     }
     if (cmd == "urls") {
         if (args != 0) return fail("urls takes no argument: " + quote(line));

@@ -1,6 +1,7 @@
 #pragma once
 // The script driver: one command a line, one line of JSON an answer, logs on standard error.
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ public:
     virtual size_t queue(const std::vector<engine::InputEvent>& events) = 0;
     // One pass: the window's events, the frames due, the drawing. True when a frame ran.
     virtual bool pump() = 0;
+};
+
+// Headless frames run, and the longest in wall time: when on the game clock, and on which screen.
+struct FrameRecord {
+    uint64_t frames = 0;
+    double longest_ms = 0, at_ms = 0;
+    std::string screen;
 };
 
 class ScriptDriver {
@@ -60,6 +68,11 @@ public:
     // frame and check that drawing changes nothing the game does or shows.
     void set_draw_every_frame(bool on) { draw_every_frame_ = on; }
 
+    // The frames so far (the `frames` command's answer); a driver that follows another, as the
+    // script's follows the testing start's, carries on its record.
+    const FrameRecord& frame_record() const { return record_; }
+    void continue_frames(const FrameRecord& before) { record_ = before; }
+
 private:
     engine::Runtime& rt_;
     game::game_root& root_;
@@ -67,6 +80,7 @@ private:
     double t_ms_ = 0;      // script time: the sum of waits and drags
     double start_ms_ = 0;  // game time when the driver began
     bool draw_every_frame_ = false;
+    FrameRecord record_;
 
     void headless_frame(const std::vector<engine::InputEvent>& events);
 

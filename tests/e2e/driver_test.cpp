@@ -139,6 +139,7 @@ TEST(Driver, RefusedLinesSayWhyAndTheScriptGoesOn) {
         {"quit now", "quit takes no argument"},
         {"state x", "state takes no argument"},
         {"urls all", "urls takes no argument"},
+        {"frames 3", "frames takes no argument"},
         {"node a b", "node takes one dotted path"},
         {"shot", "shot takes a file name"},
         {"key", "key takes a key name"},

@@ -2,8 +2,9 @@
 // drawings of it. For stable figures run it under `valgrind --tool=callgrind` with --frames.
 //   velmora_bench [--screen splash|level_select] [--frames N]
 //   velmora_bench --scene busiest [--frames N] [--windowed] [--art 1x|2x] [--rounds 7,12] [--png DIR] [--profile]
-//   velmora_bench --scene chain [--frames N] [--windowed] [--png DIR] [--profile]
-// The others time the night rounds or the final bonus at its fullest through the engine and, in
+//   velmora_bench --scene chain|cups|jigsaw [--frames N] [--windowed] [--png DIR] [--profile]
+// The others time the night rounds, the final bonus at its fullest, the cups swapping or the
+// jigsaw with a piece carried through the engine and, in
 // the same run, the same pictures drawn with plain SDL (see busiest_scene.h, chain_scene.h);
 // --windowed draws in a window (run under Xvfb).
 #include <chrono>
@@ -14,6 +15,7 @@
 
 #include "bench/busiest_scene.h"
 #include "bench/chain_scene.h"
+#include "bench/reward_scenes.h"
 #include "engine/runtime.h"
 #include "game/root/game.h"
 #include "platform/platform_factory.h"
@@ -59,7 +61,9 @@ int main(int argc, char** argv) {
         scene_options.frames = frames;
         if (scene == "busiest") return bench::run_busiest_scene(scene_options);
         if (scene == "chain") return bench::run_chain_scene(scene_options);
-        std::fprintf(stderr, "bench: --scene takes \"busiest\" or \"chain\"\n");
+        if (scene == "cups") return bench::run_cups_scene(scene_options);
+        if (scene == "jigsaw") return bench::run_jigsaw_scene(scene_options);
+        std::fprintf(stderr, "bench: --scene takes busiest, chain, cups or jigsaw\n");
         return 2;
     }
     std::string err;

@@ -28,6 +28,29 @@ json spread(std::vector<double> us) {
 
 double micros(clk::time_point a, clk::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
 
+}  // namespace
+
+// The two frames measured, each in a function of its own so that callgrind can count them apart
+// (tools/bench/callgrind.sh: --toggle-collect on these names).
+extern "C" __attribute__((noinline)) void velmora_bench_engine_frame(engine::Runtime& rt, RecordingRenderer& rec,
+                                                                     RawSdlReplay& raw, bool windowed) {
+    rt.render();
+    // Done when its renderer has drawn it: flushed (offscreen) or read back one pixel (a window:
+    // waits for the GPU without presenting).
+    if (windowed)
+        raw.finish();
+    else
+        rec.end_frame();
+}
+
+extern "C" __attribute__((noinline)) void velmora_bench_raw_sdl_frame(RawSdlReplay& raw,
+                                                                      const std::vector<DrawCall>& calls) {
+    raw.draw(calls);
+    raw.finish();
+}
+
+namespace {
+
 // How far apart two frames are, per channel value.
 json difference(const engine::Image& a, const engine::Image& b) {
     if (a.empty() || b.empty() || a.rgba.size() != b.rgba.size()) return nullptr;
@@ -226,14 +249,6 @@ json measure_frames(BenchRig& rig, engine::Runtime& rt, const SceneBenchOptions&
                     const std::string& png_base) {
     RawSdlReplay& raw = *rig.raw;
     RecordingRenderer& rec = *rig.rec;
-    // The engine's frame is done when its renderer has drawn it: flushed (offscreen) or read
-    // back one pixel (a window: waits for the GPU without presenting).
-    auto finish_engine = [&] {
-        if (rig.windowed)
-            raw.finish();
-        else
-            rec.end_frame();
-    };
 
     recorded first, frame;
     std::vector<double> engine_us, raw_us, visible_us, walk_us, logic_us, logic_allocs, draw_allocs, pictures;
@@ -282,12 +297,10 @@ json measure_frames(BenchRig& rig, engine::Runtime& rt, const SceneBenchOptions&
         const int made = rec.textures_made, updated = rec.textures_updated;
         const uint64_t a0 = allocations();
         auto t0 = clk::now();
-        rt.render();
-        finish_engine();
+        velmora_bench_engine_frame(rt, rec, raw, rig.windowed);
         auto t1 = clk::now();
         const uint64_t a1 = allocations();
-        raw.draw(frame.calls);
-        raw.finish();
+        velmora_bench_raw_sdl_frame(raw, frame.calls);
         auto t2 = clk::now();
         rec.muted = true;
         rt.render();
