@@ -156,7 +156,7 @@ std::string encode_page(cairo_surface_t* s) {
 }
 
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
-                                     const std::string& out, int threads) {
+                                     const std::string& out, int threads, const PageGroups& groups) {
     std::vector<PixelRect> sizes;
     for (const Baked& b : pics) {
         sizes.push_back(
@@ -166,12 +166,39 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
                                      std::to_string(sizes.back().h) + " px, larger than an atlas page (" +
                                      std::to_string(kAtlasPage) + "x" + std::to_string(kAtlasPage) + ")");
     }
-    std::vector<Placement> places = pack(sizes, kAtlasPage, kAtlasPage, kAtlasPad);
-    if (!check_packing(sizes, places, kAtlasPage, kAtlasPage, kAtlasPad))
-        throw std::runtime_error("atlas packing overlapped");
+    // Each group is packed on its own pages, numbered group after group.
+    std::vector<std::string> group_names = groups.order;
+    std::vector<size_t> group_of(pics.size());
+    for (size_t i = 0; i < pics.size(); ++i) {
+        const std::string g = groups.of ? groups.of(pics[i].name) : "all";
+        auto it = std::find(group_names.begin(), group_names.end(), g);
+        if (it == group_names.end()) it = group_names.insert(group_names.end(), g);
+        group_of[i] = size_t(it - group_names.begin());
+    }
+    std::vector<Placement> places(pics.size());
+    std::vector<std::string> page_groups;
+    for (size_t g = 0; g < group_names.size(); ++g) {
+        std::vector<size_t> members;
+        std::vector<PixelRect> member_sizes;
+        for (size_t i = 0; i < pics.size(); ++i)
+            if (group_of[i] == g) {
+                members.push_back(i);
+                member_sizes.push_back(sizes[i]);
+            }
+        if (members.empty()) continue;
+        std::vector<Placement> placed = pack(member_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
+        if (!check_packing(member_sizes, placed, kAtlasPage, kAtlasPage, kAtlasPad))
+            throw std::runtime_error("atlas packing overlapped");
+        const int first_page = int(page_groups.size());
+        int group_pages = 0;
+        for (size_t k = 0; k < members.size(); ++k) {
+            places[members[k]] = {first_page + placed[k].page, placed[k].x, placed[k].y};
+            group_pages = std::max(group_pages, placed[k].page + 1);
+        }
+        page_groups.insert(page_groups.end(), size_t(group_pages), group_names[g]);
+    }
 
-    int pages = 0;
-    for (const Placement& p : places) pages = std::max(pages, p.page + 1);
+    const int pages = int(page_groups.size());
     // Each page is trimmed to what it holds.
     std::vector<PixelRect> page_size(size_t(pages), PixelRect{0, 0, 1, 1});
     for (size_t i = 0; i < pics.size(); ++i) {
@@ -234,6 +261,12 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".lz4");
     j["masks"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["masks"].push_back("atlas_" + std::to_string(p) + ".mask");
+    j["page_groups"] = page_groups;
+    nlohmann::ordered_json first = nlohmann::ordered_json::array();
+    for (const std::string& g : groups.first)
+        if (std::find(page_groups.begin(), page_groups.end(), g) != page_groups.end()) first.push_back(g);
+    if (!groups.of) first.push_back("all");
+    j["first_groups"] = first;
     nlohmann::ordered_json pj = nlohmann::ordered_json::object();
     for (size_t i = 0; i < pics.size(); ++i) {
         pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x}, {"y", places[i].y},
