@@ -198,6 +198,9 @@ int main(int argc, char** argv) {
             std::cerr << "velmora: " << error << "\n";
             return 1;
         }
+        // Headless, what a script sees depends on frames alone: a screen's pages are finished
+        // when it asks for them. A window never stalls a frame on them.
+        rt.assets.settle_on_ask(headless);
         auto root = game::create_game(overrides);
         if (!start_at.empty()) {
             // Played in game time, without a window's pace, before the script or the player takes over.

@@ -102,6 +102,12 @@ public:
     virtual bool load_image(const std::string& path, Image& out, std::string& error) = 0;
     virtual bool save_png(const std::string& path, const Image& image, std::string& error) = 0;
     virtual std::string base_path() = 0;  // folder of the executable, ending in '/'
+    // Whether a file under base_path() can be read now. A browser build fetches the later
+    // files after the title; the assets read a page or a sound only once it is ready.
+    virtual bool file_ready(const std::string& path) {
+        (void)path;
+        return true;
+    }
 
     virtual void poll_events(std::vector<InputEvent>& out) = 0;
     virtual void set_cursor(CursorKind kind) = 0;
