@@ -44,7 +44,7 @@ const Rule RULES[] = {
     {"block_*", "shell"},
     {"hud_*", "shell"},
     {"walkthrough_bubble*", "shell"},
-    {"fx_unlock", "map"},  // the map's unlocking pass alone
+    {"fx_unlock*", "map"},  // the map's unlocking pass alone
     {"fx_*", "shell"},
     {"star_on", "shell"},
     {"star_off", "shell"},
