@@ -369,7 +369,10 @@ bool Assets::group_loaded(const std::string& group) const {
 
 bool Assets::group_ready(const std::string& group) {
     if (std::find(group_names_.begin(), group_names_.end(), group) == group_names_.end()) return true;
-    if (settle_) {
+    if (!settle_) {
+        // Someone waits for it: its pages go ahead of those asked for earlier.
+        std::stable_partition(queue_.begin(), queue_.end(), [&](size_t i) { return atlases_[i].group == group; });
+    } else {
         request_group(group);
         // Its own pages first, ahead of whatever was asked before it.
         for (size_t i = 0; i < atlases_.size(); ++i) {
