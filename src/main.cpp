@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
         app.add_option("--seed", seed_text, "Seed the random generator: a whole number, 0 to 18446744073709551615");
     app.add_option("--set", sets, "Override one setting of the game, NAME=VALUE (may be repeated)");
     app.add_flag("--fullscreen", fullscreen, "Start in full screen");
+    std::string art = "auto";
+    app.add_option("--art", art,
+                   "Art to load: 1x, 2x, or auto (1x in a window about the stage's size, else 2x; headless 2x)");
     std::string start_at;
     auto* start_opt =
         app.add_option("--start-at", start_at,
@@ -146,6 +149,12 @@ int main(int argc, char** argv) {
     }
     if (script_opt->count() > 0 && script.empty()) {
         std::cerr << "velmora: --script wants a file name (- for standard input)\n";
+        return 2;
+    }
+
+    const int art_scale = art == "1x" ? 1 : art == "2x" ? 2 : 0;
+    if (art_scale == 0 && art != "auto") {
+        std::cerr << "velmora: --art wants 1x, 2x or auto, got \"" << art << "\"\n";
         return 2;
     }
 
@@ -189,6 +198,7 @@ int main(int argc, char** argv) {
     platform::PlatformOptions popts;
     popts.headless = headless;
     popts.fullscreen = fullscreen;
+    popts.art_scale = art_scale;
     keep_sdl_off_stop_signals();
     auto pf = platform::make_platform(popts, error);
     if (!pf) {
@@ -240,7 +250,7 @@ int main(int argc, char** argv) {
                 };
             platform::web::run(
                 [&] {
-                    if (!driver) loop.pump();
+                    if (!driver || platform::web::live()) loop.pump();
                 },
                 command);
 #endif

@@ -7,5 +7,6 @@ ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
 # The browser build and its test in headless Chromium; the sanitizer pass skips it (WEB_TEST=0).
 if [ "${WEB_TEST:-1}" = 1 ]; then
   bash tools/web.sh --build
+  node tests/web/assets_test.mjs
   node tests/web/page_test.mjs build-web/game/page
 fi

@@ -12,7 +12,7 @@ PORT=${PORT:-8080}
 JOBS=${JOBS:-3}
 mode=${1:-serve}
 
-packages=(emscripten dpkg-dev chromium nodejs)
+packages=(emscripten dpkg-dev chromium nodejs vorbis-tools python3-fonttools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -103,17 +103,39 @@ if ! built lz4 "$src"; then
   stamp lz4 "$src"
 fi
 
-# FreeType with no optional helpers: the fonts the page ships are plain outlines.
+# zlib and libpng, for the colour emoji: PNG pictures inside the face, drawn by FreeType.
+src=$(source_of zlib)
+if ! built zlib "$src"; then
+  echo "web: building zlib from $src" >&2
+  EXTRA=(-DHAVE_UNISTD_H -DHAVE_STDARG_H)
+  archive z "$src"/*.c
+  cp "$src/zlib.h" "$src/zconf.h" "$LIBS/include/"
+  stamp zlib "$src"
+fi
+
+src=$(source_of libpng1.6)
+if ! built libpng "$src"; then
+  echo "web: building libpng from $src" >&2
+  cp "$src/scripts/pnglibconf.h.prebuilt" "$src/pnglibconf.h"
+  EXTRA=(-DPNG_ARM_NEON_OPT=0)
+  archive png $(ls "$src"/png*.c | grep -v -e pngtest -e pngpriv)
+  cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$LIBS/include/"
+  stamp libpng "$src"
+fi
+
+# FreeType with PNG and no other optional helpers: the other fonts the page ships are plain outlines.
 src=$(source_of freetype)
-if ! built freetype "$src"; then
+if ! built freetype "$src png"; then
   echo "web: building FreeType from $src" >&2
   rm -rf "$WEB/freetype-build"
   emcmake cmake -S "$src" -B "$WEB/freetype-build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DPNG_LIBRARY="$LIBS/lib/libpng.a" -DPNG_PNG_INCLUDE_DIR="$LIBS/include" \
+    -DZLIB_LIBRARY="$LIBS/lib/libz.a" -DZLIB_INCLUDE_DIR="$LIBS/include" \
     -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_PREFIX="$LIBS" >/dev/null
   cmake --build "$WEB/freetype-build" --parallel "$JOBS" >/dev/null
   cmake --install "$WEB/freetype-build" >/dev/null
-  stamp freetype "$src"
+  stamp freetype "$src png"
 fi
 
 # HarfBuzz shapes the right-to-left names, as it does natively; its one-file build suits emcc.
@@ -157,9 +179,12 @@ if ! built sdl2_ttf "$src"; then
   stamp sdl2_ttf "$src"
 fi
 
+# The assets in two parts, at the stage's size, the sounds as Ogg Vorbis.
+/usr/bin/python3 tools/web_assets.py "$ROOT/build/assets" "$WEB/assets"
+
 # The game, with the same sources as the native build.
 emcmake cmake -S "$ROOT" -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \
-  -DVELMORA_WEB_LIBS="$LIBS" -DVELMORA_WEB_ASSETS="$ROOT/build/assets" >/dev/null
+  -DVELMORA_WEB_LIBS="$LIBS" -DVELMORA_WEB_ASSETS="$WEB/assets" >/dev/null
 cmake --build "$WEB/game" --parallel "$JOBS"
 
 [ "$mode" = "--build" ] && exit 0

@@ -76,32 +76,60 @@ bool read_file(const std::string& path, std::string& out) {
     return true;
 }
 
-// A picture's region of its page, with the picture's mask as its alpha: also where the platform's
-// pixels are stand-ins, derived copies keep the shape that takes the pointer.
-Image cut(const Image& atlas, const Picture& pic) {
-    Image out(pic.pw, pic.ph);
-    for (int y = 0; y < pic.ph; ++y) {
-        const int ay = pic.py + y;
+// A picture's region of its page (`half`: a half-size page, where the region is halved, an odd
+// side rounded up), with the picture's mask as its alpha where the sizes agree: also where the
+// platform's pixels are stand-ins, derived copies keep the shape that takes the pointer.
+Image cut(const Image& atlas, const Picture& pic, bool half) {
+    const int k = half ? 2 : 1;
+    const int px = pic.px / k, py = pic.py / k, pw = (pic.pw + k - 1) / k, ph = (pic.ph + k - 1) / k;
+    Image out(pw, ph);
+    for (int y = 0; y < ph; ++y) {
+        const int ay = py + y;
         if (ay < 0 || ay >= atlas.height) continue;
-        const int x0 = std::max(0, -pic.px), x1 = std::min(pic.pw, atlas.width - pic.px);
-        if (x1 > x0) std::copy_n(atlas.pixel(pic.px + x0, ay), size_t(x1 - x0) * 4, out.pixel(x0, y));
+        const int x0 = std::max(0, -px), x1 = std::min(pw, atlas.width - px);
+        if (x1 > x0) std::copy_n(atlas.pixel(px + x0, ay), size_t(x1 - x0) * 4, out.pixel(x0, y));
     }
-    if (pic.mask && pic.mask->width == pic.pw && pic.mask->height == pic.ph)
+    if (!half && pic.mask && pic.mask->width == pic.pw && pic.mask->height == pic.ph) {
+        const std::vector<uint8_t> alpha = pic.mask->bytes();  // decoded for this copy alone
         for (int y = 0; y < pic.ph; ++y)
-            for (int x = 0; x < pic.pw; ++x) out.pixel(x, y)[3] = pic.mask->at(x, y);
+            for (int x = 0; x < pic.pw; ++x) out.pixel(x, y)[3] = alpha[size_t(y) * size_t(pic.pw) + size_t(x)];
+    }
     return out;
 }
 
 uint8_t clamp_byte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 std::shared_ptr<AlphaMask> mask_of(const Image& img) {
-    auto m = std::make_shared<AlphaMask>();
-    m->width = img.width;
-    m->height = img.height;
-    m->alpha.resize(size_t(img.width) * size_t(img.height));
+    std::vector<uint8_t> alpha(size_t(img.width) * size_t(img.height));
     for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) m->alpha[size_t(y) * size_t(img.width) + size_t(x)] = img.alpha(x, y);
-    return m;
+        for (int x = 0; x < img.width; ++x) alpha[size_t(y) * size_t(img.width) + size_t(x)] = img.alpha(x, y);
+    return AlphaMask::of_bytes(img.width, img.height, alpha);
+}
+
+// A derived copy's mask, in its source's mask pixels. Where the copy's alpha depends on the
+// source's alpha alone, it is mapped from the source's mask, the same at either art scale;
+// otherwise it is the copy's own alpha, widened to the mask's size where the copy is half size.
+std::shared_ptr<AlphaMask> derived_mask(const Picture& source, const Image& img,
+                                        const std::function<uint8_t(uint8_t)>* of_alpha) {
+    if (source.mask && of_alpha) {
+        std::vector<uint8_t> alpha = source.mask->bytes();
+        for (uint8_t& a : alpha) a = (*of_alpha)(a);
+        return AlphaMask::of_bytes(source.mask->width, source.mask->height, alpha);
+    }
+    if (img.width == source.pw && img.height == source.ph) return mask_of(img);
+    std::vector<uint8_t> alpha(size_t(source.pw) * size_t(source.ph), 0);
+    for (int y = 0; y < source.ph; ++y)
+        for (int x = 0; x < source.pw; ++x) {
+            const int ix = x * img.width / source.pw, iy = y * img.height / source.ph;
+            alpha[size_t(y) * size_t(source.pw) + size_t(x)] = img.alpha(ix, iy);
+        }
+    return AlphaMask::of_bytes(source.pw, source.ph, alpha);
+}
+
+bool all_opaque(const Image& img) {
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return !img.empty();
 }
 }  // namespace
 
@@ -140,6 +168,19 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
                     first_groups_.push_back(f.get<std::string>());
         } else {
             first_groups_ = group_names_;
+        }
+        // The half-size pages, where the platform asks for them and the bake wrote them all.
+        const auto half_list = pics.value("atlases_1x", nlohmann::json::array());
+        if (platform && platform->art_scale() == 1) {
+            if (half_list.size() == atlases_.size())
+                for (size_t i = 0; i < atlases_.size(); ++i) {
+                    // A page listed as itself holds pictures that are not halved (a pixel per unit).
+                    const std::string file = half_list[i].get<std::string>();
+                    atlases_[i].half = file != atlases_[i].file;
+                    atlases_[i].file = file;
+                }
+            else
+                Runtime::log("assets: no half-size pages in pictures.json; the full-size art is used");
         }
         if (mask_list.size() == atlases_.size())
             for (size_t i = 0; i < atlases_.size(); ++i) atlases_[i].mask_file = mask_list[i].get<std::string>();
@@ -257,36 +298,41 @@ void Assets::check_regions(size_t index, int w, int h) {
 void Assets::make_masks(size_t index, const Image& img) {
     AtlasInfo& atlas = atlases_[index];
     atlas.masks_made = true;
+    const int k = atlas.half ? 2 : 1;  // region pixels per page pixel
     auto masks = std::make_shared<std::string>();
     bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, *masks);
     if (!atlas.mask_file.empty() && !have_masks) errors_.push_back("missing masks " + folder_ + "/" + atlas.mask_file);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
-        auto m = std::make_shared<AlphaMask>();
-        m->width = info.w;
-        m->height = info.h;
         const size_t count = size_t(info.w) * size_t(info.h);
         bool masked = have_masks && decode_alpha(*masks, info.mask_at, info.mask_size, count, nullptr);
+        std::shared_ptr<AlphaMask> m;
         if (masked) {
+            m = std::make_shared<AlphaMask>();
+            m->width = info.w;
+            m->height = info.h;
             m->coded = masks;
             m->coded_at = info.mask_at;
             m->coded_size = info.mask_size;
+        } else {
+            if (have_masks) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
+            std::vector<uint8_t> alpha(count, img.empty() ? 255 : 0);
+            if (!img.empty())
+                for (int y = 0; y < info.h; ++y)
+                    for (int x = 0; x < info.w; ++x) {
+                        int ax = (info.x + x) / k, ay = (info.y + y) / k;
+                        if (ax >= 0 && ay >= 0 && ax < img.width && ay < img.height)
+                            alpha[size_t(y) * size_t(info.w) + size_t(x)] = img.alpha(ax, ay);
+                    }
+            m = AlphaMask::of_bytes(info.w, info.h, alpha);
         }
-        if (have_masks && !masked) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
-        if (!masked) m->alpha.assign(count, img.empty() ? 255 : 0);
-        if (!masked && !img.empty())
-            for (int y = 0; y < info.h; ++y)
-                for (int x = 0; x < info.w; ++x) {
-                    int ax = info.x + x, ay = info.y + y;
-                    if (ax >= 0 && ay >= 0 && ax < img.width && ay < img.height)
-                        m->alpha[size_t(y) * size_t(info.w) + size_t(x)] = img.alpha(ax, ay);
-                }
         info.pic->mask = m;
     }
 }
 
 void Assets::load_atlas(size_t index) {
     AtlasInfo& atlas = atlases_[index];
+    const int k = atlas.half ? 2 : 1;  // region pixels per page pixel
     std::string path = folder_ + "/" + atlas.file;
     if (atlas.failed) {
         // Found missing or damaged already (and said so): only the masks below.
@@ -303,7 +349,7 @@ void Assets::load_atlas(size_t index) {
         }
         if (ok) {
             ++pages_decoded_;
-            if (!atlas.decoded) check_regions(index, atlas.pixels.width, atlas.pixels.height);
+            if (!atlas.decoded) check_regions(index, atlas.pixels.width * k, atlas.pixels.height * k);
             atlas.texture = platform_->renderer().create_texture(atlas.pixels);
         } else {
             atlas.pixels = Image();
@@ -318,11 +364,11 @@ void Assets::load_atlas(size_t index) {
     if (!atlas.masks_made) make_masks(index, img);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
-        if (keep_ && !img.empty() && info.kept.empty() && keep_(name)) info.kept = cut(img, *info.pic);
+        if (keep_ && !img.empty() && info.kept.empty() && keep_(name)) info.kept = cut(img, *info.pic, atlas.half);
         info.pic->texture = atlas.texture;
         if (!img.empty()) {
-            info.pic->tex_w = img.width;
-            info.pic->tex_h = img.height;
+            info.pic->tex_w = img.width * k;
+            info.pic->tex_h = img.height * k;
         }
     }
     // The texture, the masks and the kept pixels are all the rest of the run needs.
@@ -543,7 +589,7 @@ Image Assets::pixels_of(const Picture& pic) const {
     Image atlas;
     std::string err;
     if (!platform_->load_image(folder_ + "/" + info.file, atlas, err)) return {};
-    return cut(atlas, pic);
+    return cut(atlas, pic, info.half);
 }
 
 Image Assets::pixels(const std::string& name) const {
@@ -562,8 +608,7 @@ PictureRef Assets::make_picture(const std::string& name, Image img, float scale,
     pic->origin_x = ox;
     pic->origin_y = oy;
     pic->mask = mask_of(img);
-    pic->opaque = !img.empty() &&
-                  std::all_of(pic->mask->alpha.begin(), pic->mask->alpha.end(), [](uint8_t a) { return a == 255; });
+    pic->opaque = all_opaque(img);
     made_.push_back({pic, std::move(img), false, nullptr, {}});
     return pic;
 }
@@ -584,12 +629,8 @@ PictureRef Assets::transformed(const PictureRef& pic, const ColorTransform& ct, 
         p[2] = clamp_byte(p[2] * ct.bm + ct.bo);
         p[3] = clamp_byte(p[3] * ct.am + ct.ao);
     }
-    bool from_made = std::any_of(made_.begin(), made_.end(), [&](const Made& m) { return m.pic.get() == pic.get(); });
-    auto out = make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y);
-    made_.back().source = from_made ? pic.get() : nullptr;
-    made_.back().key = cache_key;
-    derived_[cache_key] = out;
-    return out;
+    const std::function<uint8_t(uint8_t)> of_alpha = [&ct](uint8_t a) { return clamp_byte(a * ct.am + ct.ao); };
+    return make_derived(pic, std::move(img), cache_key, &of_alpha);
 }
 
 PictureRef Assets::filtered(const PictureRef& pic, const float m[20], const std::string& cache_key) {
@@ -605,8 +646,29 @@ PictureRef Assets::filtered(const PictureRef& pic, const float m[20], const std:
             p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
         }
     }
+    // Written as the loop above computes it, so the mask's alpha is the copy's to the bit.
+    const float* ka = m + 15;
+    const std::function<uint8_t(uint8_t)> of_alpha = [ka](uint8_t a) {
+        return clamp_byte(ka[0] * 0.f + ka[1] * 0.f + ka[2] * 0.f + ka[3] * float(a) + ka[4]);
+    };
+    const bool alpha_alone = ka[0] == 0 && ka[1] == 0 && ka[2] == 0;
+    return make_derived(pic, std::move(img), cache_key, alpha_alone ? &of_alpha : nullptr);
+}
+
+PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::string& cache_key,
+                                const std::function<uint8_t(uint8_t)>* of_alpha) {
+    // The copy keeps its source's region numbers and mask pixels; its texture may be half size.
+    auto mask = derived_mask(*pic, img, of_alpha);
     bool from_made = std::any_of(made_.begin(), made_.end(), [&](const Made& x) { return x.pic.get() == pic.get(); });
-    auto out = make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y);
+    make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y);
+    const std::shared_ptr<Picture> out = made_.back().pic;
+    if (out->pw != pic->pw || out->ph != pic->ph) {  // cut from a half-size page
+        out->tex_w = out->pw * 2;
+        out->tex_h = out->ph * 2;
+        out->pw = pic->pw;
+        out->ph = pic->ph;
+    }
+    out->mask = std::move(mask);
     made_.back().source = from_made ? pic.get() : nullptr;
     made_.back().key = cache_key;
     derived_[cache_key] = out;

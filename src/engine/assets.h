@@ -2,7 +2,8 @@
 // The asset registry: baked atlases and pictures (pictures.json) with their hit masks, frame
 // sequences, fonts and sounds, found under one assets folder. Loading is done in steps so a
 // loader can show progress. Pictures take their alpha from the baked masks where the bake wrote
-// them, else from the decoded page.
+// them, else from the decoded page. Where the platform asks for art at 1x, the half-size pages
+// are loaded; pictures keep their full-size regions, scale and masks either way.
 #include <functional>
 #include <future>
 #include <map>
@@ -38,8 +39,8 @@ public:
     // Pictures whose pixels stay on the CPU, cut from their page as it loads: those the game
     // derives copies from or hands to the platform. Set before loading.
     void keep_pixels(std::function<bool(const std::string&)> wanted) { keep_ = std::move(wanted); }
-    // A picture's straight RGBA pixels (empty when unknown or not loaded); from the kept copy,
-    // else by decoding its page again.
+    // A picture's straight RGBA pixels (empty when unknown or not loaded), at the size its page
+    // holds it (half size from a half-size page); from the kept copy, else by decoding its page again.
     Image pixels(const std::string& name) const;
     double progress() const;
     bool loaded() const;                                                // the first groups are in
@@ -104,6 +105,7 @@ private:
         bool failed = false;   // missing or damaged: never loaded again
         bool wanted = false;   // its group was requested and not released
         bool masks_made = false;
+        bool half = false;  // a half-size page: its pictures' regions are halved on it
         struct Decoded {
             bool ok = false;
             Image pixels;
@@ -160,6 +162,10 @@ private:
     bool opened_ = false;
     Image pixels_of(const Picture& pic) const;
     PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy);
+    // A copy of `pic` made from `img` (its pixels changed), cached under `cache_key`; `of_alpha`,
+    // where given, maps the source's alpha to the copy's.
+    PictureRef make_derived(const PictureRef& pic, Image img, const std::string& cache_key,
+                            const std::function<uint8_t(uint8_t)>* of_alpha);
     void load_atlas(size_t index);
     // Pictures of page `index` that reach beyond its `w` x `h` pixels are refused by name.
     void check_regions(size_t index, int w, int h);

@@ -162,7 +162,7 @@ Rect Clip::content_bounds() const {
 
 bool Clip::hit_content(Vec2 local) const {
     auto p = frame_picture(pictures_, frame_);
-    return p && (*p)->alpha_at(local) > 8;
+    return p && (*p)->hit(local, 8);
 }
 
 void Clip::draw_content(RenderContext& ctx) const {

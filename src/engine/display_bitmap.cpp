@@ -7,7 +7,7 @@ Rect Bitmap::content_bounds() const { return picture ? picture->local_rect() : R
 
 bool Bitmap::hit_content(Vec2 local) const {
     if (!picture) return false;
-    if (picture->alpha_at(local) > hit_alpha) return true;
+    if (picture->hit(local, hit_alpha)) return true;
     if (hit_pad <= 0) return false;
     Rect r = picture->local_rect();
     if (local.x < r.x - hit_pad || local.y < r.y - hit_pad || local.x >= r.right() + hit_pad ||
@@ -18,7 +18,7 @@ bool Bitmap::hit_content(Vec2 local) const {
     float step = std::max(1.0f, pad_px / 16.0f) / picture->scale;
     for (float dy = -hit_pad; dy <= hit_pad; dy += step)
         for (float dx = -hit_pad; dx <= hit_pad; dx += step)
-            if (dx * dx + dy * dy <= hit_pad * hit_pad && picture->alpha_at({local.x + dx, local.y + dy}) > hit_alpha)
+            if (dx * dx + dy * dy <= hit_pad * hit_pad && picture->hit({local.x + dx, local.y + dy}, hit_alpha))
                 return true;
     return false;
 }

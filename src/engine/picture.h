@@ -11,32 +11,49 @@
 
 namespace engine {
 
+// A picture's alpha, kept coded (a few bytes a run, see tools/baker/masks.h). Most pictures
+// never take the pointer; those that do get one bit a texel per threshold they are tested at,
+// made on the first test, so the answers are the coded alpha's exactly.
 struct AlphaMask {
-    int width = 0, height = 0;           // pixels
-    mutable std::vector<uint8_t> alpha;  // width * height, once known
-    // A baked mask stays coded (a few bytes a run) until the pointer first asks about it: most
-    // pictures never take the pointer, and their alpha would be most of the memory masks take.
-    mutable std::shared_ptr<const std::string> coded;
+    int width = 0, height = 0;  // pixels
+    std::shared_ptr<const std::string> coded;
     size_t coded_at = 0, coded_size = 0;
 
-    uint8_t at(int px, int py) const {
-        if (px < 0 || py < 0 || px >= width || py >= height) return 0;
-        if (coded) expand();
-        return alpha[size_t(py) * size_t(width) + size_t(px)];
-    }
-    // Decodes a coded mask into `alpha` (the game thread's hit tests are its only readers).
-    void expand() const;
+    // A mask coding `alpha` (width * height bytes, row by row).
+    static std::shared_ptr<AlphaMask> of_bytes(int width, int height, const std::vector<uint8_t>& alpha);
+
+    // Alpha of one texel (0 outside), read from the coded bytes: for the odd look, not per frame.
+    uint8_t at(int px, int py) const;
+    // Whether a texel's alpha is above `threshold` (false outside); the game thread's hit tests
+    // are the only callers, so the planes are made without a lock.
+    bool above(int px, int py, uint8_t threshold) const;
+    // The whole alpha, decoded for a moment (all zero if the coding is bad).
+    std::vector<uint8_t> bytes() const;
+    // Bytes held beyond the coding: the bit planes made so far.
+    size_t plane_bytes() const;
+
+private:
+    struct Plane {
+        uint8_t threshold;
+        std::vector<uint64_t> bits;
+    };
+    mutable std::vector<Plane> planes_;
+    const Plane& plane(uint8_t threshold) const;
 };
 
 // A baked mask's coding (see tools/baker/masks.h): base-128 counts, odd for a run of one byte,
 // even for bytes as they are. False unless it gives exactly `count` bytes; `out` may be null to
 // check only.
 bool decode_alpha(const std::string& bytes, size_t at, size_t size, size_t count, std::vector<uint8_t>* out);
+// The same coding of `count` bytes.
+std::string encode_alpha(const uint8_t* alpha, size_t count);
 
 struct Picture {
     std::string name;
     TextureId texture = 0;
-    int tex_w = 0, tex_h = 0;               // size of the whole texture, pixels
+    // Size of the whole texture in the region's pixels: a half-size page counts double, so the
+    // region, the scale and the mask keep the numbers of the full-size art.
+    int tex_w = 0, tex_h = 0;
     int px = 0, py = 0, pw = 0, ph = 0;     // region in the texture, pixels
     float scale = 2;                        // pixels per stage unit (art is drawn at twice the stage size)
     float origin_x = 0, origin_y = 0;       // registration point, stage units from the region's top-left
@@ -47,8 +64,10 @@ struct Picture {
     float height() const { return float(ph) / scale; }
     // Local rectangle of the picture with its registration point at (0, 0).
     Rect local_rect() const { return {-origin_x, -origin_y, width(), height()}; }
-    // Alpha under a local point (0 outside).
+    // Alpha under a local point (0 outside); slow, see AlphaMask::at.
     uint8_t alpha_at(Vec2 local) const;
+    // Whether the alpha under a local point is above `threshold`: the pointer's question.
+    bool hit(Vec2 local, uint8_t threshold) const;
 };
 
 using PictureRef = std::shared_ptr<const Picture>;

@@ -102,17 +102,16 @@ public:
     virtual bool load_image(const std::string& path, Image& out, std::string& error) = 0;
     virtual bool save_png(const std::string& path, const Image& image, std::string& error) = 0;
     virtual std::string base_path() = 0;  // folder of the executable, ending in '/'
-    // Whether a file under base_path() can be read now. A browser build fetches the later
-    // files after the title; the assets read a page or a sound only once it is ready.
-    virtual bool file_ready(const std::string& path) {
-        (void)path;
-        return true;
-    }
+    // False while a file the platform fetches later (the browser's second download) is not there yet.
+    virtual bool file_ready([[maybe_unused]] const std::string& path) { return true; }
 
     virtual void poll_events(std::vector<InputEvent>& out) = 0;
     virtual void set_cursor(CursorKind kind) = 0;
     // A native pointer image; false where the platform has none (the system pointer stays).
     virtual bool set_custom_cursor(const Image& image, int hot_x, int hot_y) = 0;
+    // Pixels per stage unit of the art to load: 1 where the output is about the stage's size
+    // (half the memory and fill), 2 where it is larger.
+    virtual int art_scale() const { return 2; }
     virtual void set_fullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual bool open_url(const std::string& url) = 0;  // never through a shell

@@ -192,7 +192,7 @@ bool Shape::hit_content(Vec2 local) const {
             if (in_triangle(local, {a.x, a.y}, {c.x, c.y}, {d.x, d.y})) {
                 if (!b.picture) return true;
                 // A picture fill takes the hit where the picture is opaque.
-                if (b.picture->alpha_at(local) > 8) return true;
+                if (b.picture->hit(local, 8)) return true;
             }
         }
     return false;

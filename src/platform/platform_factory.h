@@ -18,6 +18,8 @@ struct PlatformOptions {
     bool headless = false;    // SDL: no window: frames drawn offscreen, audio on a null (or recording) device
     bool fullscreen = false;  // windowed only: start in full screen
     std::string title = "Velmora";
+    // Pixels per stage unit of the art: 1 or 2, or 0 to choose by the window's size (headless: 2).
+    int art_scale = 0;
     // Headless SDL only: when set, everything played is recorded to this raw file
     // (signed 16-bit little endian, stereo, 44100 Hz).
     std::string audio_file;

@@ -263,6 +263,9 @@ TEST(Driver, CommandLineRefusalsExitTwoWithAReason) {
         {"--no-such-option", "--no-such-option"},
         {"--start-at world4 --script /dev/null", "--start-at wants world2, world3, final or end"},
         {"--start-at '' --script /dev/null", "--start-at wants"},
+        {"--art 3x --script /dev/null", "--art wants 1x, 2x or auto, got \"3x\""},
+        {"--art 1X --script /dev/null", "--art wants 1x, 2x or auto"},
+        {"--art '' --script /dev/null", "--art wants"},
     };
     for (auto& [args, says] : cases) {
         auto r = run_args("--headless " + args + (args.rfind("--seed", 0) == 0 ? " --script " + script : ""));
@@ -270,8 +273,8 @@ TEST(Driver, CommandLineRefusalsExitTwoWithAReason) {
         EXPECT_NE(r.err.find(says), std::string::npos) << args << " -> " << r.err;
     }
     std::remove(script.c_str());
-    // Both ends of the seed's range are taken.
-    for (const char* seed : {"--seed 0", "--seed 18446744073709551615"}) {
+    // Both ends of the seed's range are taken, and every art choice.
+    for (const char* seed : {"--seed 0", "--seed 18446744073709551615", "--art 1x", "--art 2x", "--art auto"}) {
         auto r = e2e::run_script("state\n", seed);
         ASSERT_EQ(r.answers.size(), 1u) << seed;
         EXPECT_EQ(r.answers[0]["ok"], true) << seed;

@@ -9,9 +9,12 @@
 
 #include <unistd.h>
 
+#include "baker/atlas.h"
 #include "engine/color_matrix.h"
 #include "engine/display.h"
+#include "engine/render_context.h"
 #include "engine/runtime.h"
+#include "fake_platform.h"
 #include "platform/null/null_platform.h"
 
 using namespace engine;
@@ -159,10 +162,12 @@ TEST_F(MaskedAssets, PicturesTakeTheirAlphaFromTheBakedMasks) {
     auto dot = rt.assets.picture("dot"), bar = rt.assets.picture("bar"), blank = rt.assets.picture("blank");
     ASSERT_TRUE(dot && bar && blank);
     // Coded until the pointer first asks: a picture nobody points at holds no alpha bytes.
-    for (auto& pic : {dot, bar, blank}) EXPECT_TRUE(pic->mask->alpha.empty()) << pic->name;
+    for (auto& pic : {dot, bar, blank}) EXPECT_EQ(pic->mask->plane_bytes(), 0u) << pic->name;
     EXPECT_EQ(alpha_px(dot, 4, 4), 255) << "solid middle";
-    EXPECT_EQ(dot->mask->alpha.size(), size_t(dot->pw) * size_t(dot->ph));
-    EXPECT_TRUE(bar->mask->alpha.empty()) << "asking about one picture decodes no other";
+    EXPECT_EQ(dot->mask->plane_bytes(), 0u) << "reading a value keeps nothing decoded";
+    EXPECT_TRUE(dot->hit({0, 0}, 8));
+    EXPECT_EQ(dot->mask->plane_bytes(), (size_t(dot->pw) * size_t(dot->ph) + 63) / 64 * 8) << "one bit a texel";
+    EXPECT_EQ(bar->mask->plane_bytes(), 0u) << "asking about one picture decodes no other";
     EXPECT_EQ(alpha_px(dot, 4, 8), 128) << "soft rim";
     EXPECT_EQ(alpha_px(dot, 0, 0), 0) << "clear corner, though the stand-in pixels are opaque";
     for (int x = 0; x < 12; ++x) EXPECT_EQ(alpha_px(bar, x, 3), 20 * x) << x;
@@ -187,6 +192,74 @@ TEST_F(MaskedAssets, DerivedCopiesKeepTheMasksShape) {
     ASSERT_NE(grey, dot);
     EXPECT_EQ(alpha_px(grey, 4, 8), 128);
     EXPECT_EQ(alpha_px(grey, 0, 0), 0);
+}
+
+// At art scale 1 the half-size pages are loaded: every picture draws at the same stage place and
+// size from its rect halved on the smaller page, and answers the pointer as at scale 2.
+TEST_F(MaskedAssets, HalfSizeArtDrawsWhereTheFullSizeArtDraws) {
+    struct Seen {
+        std::vector<engine::Vertex> quad;  // stage corners, with texture coordinates
+        Vec2 texture;                      // the page's size, pixels
+        std::vector<bool> hits;
+        int faded_alpha;
+    };
+    auto look = [&](int art_scale, const std::string& picture) {
+        pf.set_art_scale(art_scale);
+        load();
+        EXPECT_TRUE(rt.assets.errors().empty()) << rt.assets.errors().front();
+        Seen seen;
+        const PictureRef pic = rt.assets.picture(picture);
+        enginetest::FakeRenderer out;
+        RenderContext ctx(out, &rt.assets);
+        ctx.transform = Affine::translate(100, 50);
+        ctx.draw_picture(*pic);
+        EXPECT_EQ(out.draws.size(), 1u);
+        if (!out.draws.empty()) seen.quad = out.draws[0].vertices;
+        seen.texture = pf.null_renderer().texture_size(pic->texture);
+        for (int y = -1; y <= pic->ph; ++y)
+            for (int x = -1; x <= pic->pw; ++x)
+                seen.hits.push_back(pic->hit(
+                    {(float(x) + 0.5f) / pic->scale - pic->origin_x, (float(y) + 0.5f) / pic->scale - pic->origin_y},
+                    100));
+        ColorTransform half;
+        half.am = 0.5f;
+        seen.faded_alpha = alpha_px(rt.assets.transformed(pic, half, picture + "#half"), 4, 2);
+        return seen;
+    };
+    // The bake's half-size page: 12 x 8 (the null platform reads only its size).
+    baker::Surface page = baker::make_surface(12, 8);
+    std::ofstream(dir / "atlas_0_1x.lz4", std::ios::binary) << baker::encode_page(page.get());
+    edit_manifest([](nlohmann::json& d) { d["atlases_1x"] = {"atlas_0_1x.lz4"}; });
+    for (const char* name : {"dot", "bar"}) {
+        SCOPED_TRACE(name);
+        const Seen full = look(2, name), small = look(1, name);
+        EXPECT_EQ(full.texture.x, 24);
+        EXPECT_EQ(full.texture.y, 16);
+        EXPECT_EQ(small.texture.x, 12);
+        EXPECT_EQ(small.texture.y, 8);
+        ASSERT_EQ(full.quad.size(), small.quad.size());
+        for (size_t i = 0; i < full.quad.size(); ++i) {
+            EXPECT_FLOAT_EQ(small.quad[i].x, full.quad[i].x) << i;
+            EXPECT_FLOAT_EQ(small.quad[i].y, full.quad[i].y) << i;
+            // The same corner of the picture's rect, in pixels of each page: halved.
+            EXPECT_FLOAT_EQ(small.quad[i].u * small.texture.x, full.quad[i].u * full.texture.x / 2) << i;
+            EXPECT_FLOAT_EQ(small.quad[i].v * small.texture.y, full.quad[i].v * full.texture.y / 2) << i;
+        }
+        EXPECT_EQ(small.hits, full.hits);
+        EXPECT_EQ(small.faded_alpha, full.faded_alpha) << "a derived copy keeps its source's mask";
+    }
+    // A page listed as itself (pictures at a pixel per unit), or a bake without half-size pages:
+    // the full-size page, drawn as at scale 2, without complaint.
+    const Seen full = look(2, "dot");
+    for (const auto& change :
+         std::vector<std::function<void(nlohmann::json&)>>{[](nlohmann::json& d) { d["atlases_1x"] = d["atlases"]; },
+                                                           [](nlohmann::json& d) { d.erase("atlases_1x"); }}) {
+        edit_manifest(change);
+        const Seen same = look(1, "dot");
+        EXPECT_EQ(same.texture.x, 24);
+        ASSERT_EQ(same.quad.size(), full.quad.size());
+        for (size_t i = 0; i < full.quad.size(); ++i) EXPECT_FLOAT_EQ(same.quad[i].u, full.quad[i].u) << i;
+    }
 }
 
 // A mask that does not fit its picture, or a missing mask file, is named; the pixels stand in.

@@ -1,6 +1,7 @@
 #pragma once
 // Hand-made pictures for engine tests: no atlas, an alpha mask drawn in code.
 #include <memory>
+#include <vector>
 
 #include "engine/picture.h"
 
@@ -15,13 +16,10 @@ inline engine::PictureRef picture_with_hole(int w, int h, int hole, engine::Text
     p->tex_w = p->pw = w;
     p->tex_h = p->ph = h;
     p->scale = 1;
-    auto m = std::make_shared<engine::AlphaMask>();
-    m->width = w;
-    m->height = h;
-    m->alpha.assign(size_t(w) * size_t(h), 255);
+    std::vector<uint8_t> alpha(size_t(w) * size_t(h), 255);
     for (int y = 0; y < hole; ++y)
-        for (int x = 0; x < hole; ++x) m->alpha[size_t(y) * size_t(w) + size_t(x)] = 0;
-    p->mask = m;
+        for (int x = 0; x < hole; ++x) alpha[size_t(y) * size_t(w) + size_t(x)] = 0;
+    p->mask = engine::AlphaMask::of_bytes(w, h, alpha);
     return p;
 }
 

@@ -93,7 +93,7 @@ TEST_F(ShellPixelTest, TheLoaderIsThereAtOnceAndItsBarShowsTheTextsProgress) {
 }
 
 TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderWhichStaysUp) {
-    // The real assets, less their last atlas and the button sound.
+    // The real assets, less their last atlas (a full-size page, as the null platform loads) and the button sound.
     namespace fs = std::filesystem;
     fs::path from = VELMORA_ASSETS_DIR;
     fs::path dir = fs::temp_directory_path() / ("velmora_shell_assets_" + std::to_string(::getpid()));
@@ -101,7 +101,8 @@ TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderWhichStaysUp) {
     fs::create_directories(dir / "sounds");
     std::string lost_atlas;
     for (auto& e : fs::directory_iterator(from))
-        if (e.path().extension() == ".lz4" && e.path().filename().string() > lost_atlas)
+        if (e.path().extension() == ".lz4" && e.path().stem().string().find("_1x") == std::string::npos &&
+            e.path().filename().string() > lost_atlas)
             lost_atlas = e.path().filename().string();
     ASSERT_FALSE(lost_atlas.empty());
     for (auto& e : fs::directory_iterator(from)) {

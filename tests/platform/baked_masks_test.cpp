@@ -37,9 +37,11 @@ void expect_masks_are_the_pages_alpha(const std::string& folder) {
             ASSERT_TRUE(pic && pic->mask) << name;
             ASSERT_EQ(pic->mask->width, pic->pw) << name;
             ASSERT_EQ(pic->mask->height, pic->ph) << name;
+            const std::vector<uint8_t> alpha = pic->mask->bytes();
             int wrong = 0;
             for (int y = 0; y < pic->ph; ++y)
-                for (int x = 0; x < pic->pw; ++x) wrong += pic->mask->at(x, y) != atlas.alpha(pic->px + x, pic->py + y);
+                for (int x = 0; x < pic->pw; ++x)
+                    wrong += alpha[size_t(y) * size_t(pic->pw) + size_t(x)] != atlas.alpha(pic->px + x, pic->py + y);
             EXPECT_EQ(wrong, 0) << name << ": pixels whose mask is not the page's alpha";
         }
     }

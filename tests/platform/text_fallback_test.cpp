@@ -122,6 +122,34 @@ TEST_F(TextFallback, NamesInEveryScriptHaveTheirGlyphsAndMeasuredSizes) {
     }
 }
 
+// A fallback face whose file is not there yet (the page fetches it after the start) is left out,
+// and is used from the first call after it arrives, drawing as a renderer that had it all along.
+TEST_F(TextFallback, AFaceNotThereYetIsUsedOnceItArrives) {
+    const Name* dana = &kNames[2];
+    const Name* li = &kNames[4];
+    for (const Name* n : {dana, li}) {
+        SCOPED_TRACE(n->label);
+        bool here = false;
+        int asked = 0;
+        platform::sdl::SdlText late([&](const std::string& path) {
+            const bool fallback =
+                path.find("NotoSansHebrew") != std::string::npos || path.find("NotoSansCJK") != std::string::npos;
+            asked += fallback;
+            return here || !fallback;
+        });
+        const Image before = late.render(style(), n->utf8, kScale);
+        EXPECT_GT(asked, 0);
+        here = true;
+        const Image after = late.render(style(), n->utf8, kScale);
+        const Image all_along = text().render(style(), n->utf8, kScale);
+        ASSERT_FALSE(all_along.empty());
+        EXPECT_NE(before.rgba, all_along.rgba) << "drawn without the face that has its glyphs";
+        EXPECT_EQ(after.width, all_along.width);
+        EXPECT_EQ(after.height, all_along.height);
+        EXPECT_EQ(after.rgba, all_along.rgba);
+    }
+}
+
 // A glyph the interface font lacks draws exactly as its fallback draws it, not as a box.
 TEST_F(TextFallback, MissingGlyphsDrawFromTheFallbackNotAsBoxes) {
     struct Case {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +337,107 @@ TEST_F(BakerAtlas, PageHoldsStraightColourAndRefusesDamage) {
     EXPECT_FALSE(platform::sdl::load_page(cut.string(), img, error));
     EXPECT_TRUE(img.empty());
     EXPECT_NE(error.find("cut.lz4"), std::string::npos) << error;
+}
+
+// A picture of one straight colour with alpha falling off from its middle: soft edges to halve.
+baker::Baked soft(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    baker::Baked out;
+    out.name = name;
+    out.surf = baker::make_surface(w, h);
+    cairo_surface_flush(out.surf.get());
+    unsigned char* data = cairo_image_surface_get_data(out.surf.get());
+    const int stride = cairo_image_surface_get_stride(out.surf.get());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = std::hypot((x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5) * 2;
+            const uint32_t a = uint32_t(std::lround(std::clamp(1.2 - d, 0.0, 1.0) * 255));
+            auto pre = [a](uint8_t c) { return uint32_t(std::lround(c * a / 255.0)); };
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] = a << 24 | pre(r) << 16 | pre(g) << 8 | pre(b);
+        }
+    cairo_surface_mark_dirty(out.surf.get());
+    return out;
+}
+
+// Beside each page, the same page at half size for windows at the stage's size: each picture
+// on an even pixel, so its rect there is its rect halved, and each pixel the alpha-weighted
+// mean of the 2 x 2 it covers, so soft edges keep their colour and no neighbour bleeds in.
+TEST_F(BakerAtlas, HalfSizePagesHoldThePicturesAtTheirRectsHalved) {
+    struct Colour {
+        uint8_t rgb[3];
+    };
+    const std::pair<const char*, Colour> colours[] = {
+        {"red_disc", {{230, 20, 10}}}, {"blue_bar", {{10, 60, 240}}}, {"green_dot", {{20, 200, 40}}}};
+    std::vector<baker::Baked> pics;
+    pics.push_back(soft("red_disc", 17, 13, 230, 20, 10));  // odd both ways
+    pics.push_back(soft("blue_bar", 30, 5, 10, 60, 240));
+    pics.push_back(soft("green_dot", 3, 3, 20, 200, 40));
+    pics.push_back(pattern("tile", 7, 6, 1));  // opaque: the half is the plain mean
+    // At a pixel per unit, halving would lose detail: such pictures keep a page of their own in both sets.
+    pics.push_back(pattern("pointer", 31, 31, 2, 1));
+    const std::vector<PixelRect> pages = baker::write_atlases(pics, {}, dir.string(), 2);
+    const nlohmann::json j = read_manifest();
+    ASSERT_EQ(j["atlases_1x"].size(), pages.size());
+    ASSERT_EQ(pages.size(), 2u);
+    const int whole_page = j["pictures"]["pointer"]["atlas"];
+    EXPECT_EQ(j["atlases_1x"][whole_page], j["atlases"][whole_page]);
+    EXPECT_FALSE(fs::exists(dir / ("atlas_" + std::to_string(whole_page) + "_1x.lz4")));
+    pics.pop_back();
+
+    std::vector<engine::Image> full, half;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (int(p) == whole_page) {
+            full.emplace_back();
+            half.emplace_back();
+            continue;
+        }
+        EXPECT_EQ(j["atlases_1x"][p], "atlas_" + std::to_string(p) + "_1x.lz4");
+        std::string error;
+        full.emplace_back();
+        half.emplace_back();
+        ASSERT_TRUE(platform::sdl::load_page((dir / j["atlases"][p].get<std::string>()).string(), full.back(), error))
+            << error;
+        ASSERT_TRUE(
+            platform::sdl::load_page((dir / j["atlases_1x"][p].get<std::string>()).string(), half.back(), error))
+            << error;
+        EXPECT_EQ(half.back().width, (full.back().width + 1) / 2);
+        EXPECT_EQ(half.back().height, (full.back().height + 1) / 2);
+    }
+    auto alpha2 = [&](const engine::Image& page, int x, int y) {
+        return x < page.width && y < page.height ? int(page.pixel(x, y)[3]) : 0;
+    };
+    for (const baker::Baked& b : pics) {
+        SCOPED_TRACE(b.name);
+        const nlohmann::json& e = j["pictures"][b.name];
+        const int x = e["x"], y = e["y"], w = e["w"], h = e["h"];
+        ASSERT_NE(e["atlas"].get<int>(), whole_page);
+        ASSERT_EQ(x % 2, 0);
+        ASSERT_EQ(y % 2, 0);
+        const engine::Image &page = full[size_t(e["atlas"].get<int>())], &small = half[size_t(e["atlas"].get<int>())];
+        const Colour* colour = nullptr;
+        for (auto& [name, c] : colours)
+            if (b.name == name) colour = &c;
+        // The rect halved, an odd side rounded up into the clear pad.
+        for (int hy = y / 2; hy < (y + h + 1) / 2; ++hy)
+            for (int hx = x / 2; hx < (x + w + 1) / 2; ++hx) {
+                int sum_a = 0;
+                double sum_c[3] = {0, 0, 0};
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int a = alpha2(page, 2 * hx + dx, 2 * hy + dy);
+                        sum_a += a;
+                        for (int c = 0; c < 3 && a > 0; ++c) sum_c[c] += page.pixel(2 * hx + dx, 2 * hy + dy)[c] * a;
+                    }
+                const uint8_t* q = small.pixel(hx, hy);
+                ASSERT_NEAR(q[3], sum_a / 4.0, 0.51) << hx << "," << hy;
+                if (q[3] < 64) continue;  // too faint for its colour to be exact
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_NEAR(q[c], sum_c[c] / sum_a, 3) << hx << "," << hy << " channel " << c;
+                    if (colour) {
+                        EXPECT_NEAR(q[c], colour->rgb[c], 3) << "a soft edge keeps its colour, " << hx << "," << hy;
+                    }
+                }
+            }
+    }
 }
 
 TEST_F(BakerAtlas, RefusesAPictureTooLargeForAPageByName) {

@@ -4,7 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execSync } from 'node:child_process';
-import { resolve } from 'node:path';
+import { statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../../web/serve.mjs';
 
@@ -19,12 +20,15 @@ async function open(query) {
   const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox', '--disable-dev-shm-usage'] });
   const context = await browser.newContext({ viewport: VIEW, hasTouch: true });
   const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const errors = [], logs = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    logs.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
   const close = async () => { await browser.close(); server.close(); };
-  return { page, errors, close };
+  return { page, errors, logs, close };
 }
 
 const ask = (page, line) => page.evaluate((l) => JSON.parse(window.velmora.command(l)), line);
@@ -33,6 +37,19 @@ const ask = (page, line) => page.evaluate((l) => JSON.parse(window.velmora.comma
 function onPage(x, y) {
   const s = Math.min(VIEW.width / STAGE_W, VIEW.height / STAGE_H);
   return [(VIEW.width - STAGE_W * s) / 2 + x * s, (VIEW.height - STAGE_H * s) / 2 + y * s];
+}
+
+// Pixels of the emoji's yellow inside a stage rectangle of a frame the driver wrote into the page's files.
+function yellowIn(page, file, r) {
+  return page.evaluate(async ({ file, r }) => {
+    const bmp = await createImageBitmap(new Blob([Module.FS.readFile(file)], { type: 'image/png' }));
+    const g = new OffscreenCanvas(bmp.width, bmp.height).getContext('2d');
+    g.drawImage(bmp, 0, 0);
+    const d = g.getImageData(Math.round(r.x), Math.round(r.y), Math.round(r.w), Math.round(r.h)).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 140 && d[i + 2] < 90) ++n;
+    return n;
+  }, { file, r });
 }
 
 // Waits in game time until the node can be clicked, and answers where.
@@ -87,6 +104,37 @@ test('the title, New game by mouse, a typed name and OK by touch reach the map',
     }
     assert.equal(state.user_name, 'Ada', 'the typed name was taken');
     assert.equal(state.screen, 'level select');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('the second part arrives whole after the start, and every sound and face in it opens', async () => {
+  const { page, errors, logs, close } = await open('?driver=1');
+  try {
+    await page.waitForFunction(() => window.velmora, null, { timeout: 120000 });
+    const later = await page.evaluate(() =>
+      Module.FS.readFile('/assets/later.txt', { encoding: 'utf8' }).split('\n').filter(Boolean));
+    assert.ok(later.some((f) => f.startsWith('fonts/')), 'the fallback faces come in the second part');
+    await page.waitForFunction(() => window.velmoraLaterAt, null, { timeout: 120000 });
+    const landed = await page.evaluate((files) => files.map((f) => {
+      try { return Module.FS.stat('/assets/' + f).size; } catch (e) { return -1; }
+    }), later);
+    assert.deepEqual(landed, later.map((f) => statSync(join(folder, 'later', f)).size));
+    // A name in the fallback scripts, typed once their faces are there.
+    const newGame = await reachable(page, 'btn_new_game');
+    await ask(page, 'wait 1500');
+    await ask(page, `click ${newGame.px} ${newGame.py}`);
+    await ask(page, 'wait 2500');
+    await ask(page, 'type \u674e\u5c0f\u9f99 \u{1F600}');
+    await ask(page, 'wait 500');
+    const field = await ask(page, 'node popup_name.your_name');
+    assert.equal(field.text, '\u674e\u5c0f\u9f99 \u{1F600}');
+    assert.equal((await ask(page, 'shot /tmp/name.png')).ok, true);
+    assert.ok(await yellowIn(page, '/tmp/name.png', field) > 40, 'the emoji draws in colour');
+    assert.ok(logs.some((l) => /^\[platform\] audio /.test(l)), 'the sound device opened, so the sounds were read');
+    assert.deepEqual(logs.filter((l) => /cannot (load the sound|open the font)/.test(l)), []);
     assert.deepEqual(errors, []);
   } finally {
     await close();

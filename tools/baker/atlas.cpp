@@ -155,6 +155,41 @@ std::string encode_page(cairo_surface_t* s) {
     return out;
 }
 
+Surface half_size(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    Surface half = make_surface((w + 1) / 2, (h + 1) / 2);
+    cairo_surface_t* hs = half.get();
+    cairo_surface_flush(hs);
+    const int hw = cairo_image_surface_get_width(hs), hh = cairo_image_surface_get_height(hs);
+    const int hstride = cairo_image_surface_get_stride(hs);
+    unsigned char* hdata = cairo_image_surface_get_data(hs);
+    auto at = [&](int x, int y) -> uint32_t {
+        if (x >= w || y >= h) return 0;  // past an odd edge: clear
+        return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
+    };
+    // Cairo's colour is premultiplied, so a plain mean of the four is the alpha-weighted mean:
+    // a clear neighbour adds no colour, and soft edges keep their hue.
+    for (int y = 0; y < hh; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(hdata + size_t(y) * size_t(hstride));
+        for (int x = 0; x < hw; ++x) {
+            const uint32_t q[4] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1),
+                                   at(2 * x + 1, 2 * y + 1)};
+            uint32_t p = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t sum = 0;
+                for (uint32_t v : q) sum += (v >> shift) & 0xFF;
+                p |= ((sum + 2) / 4) << shift;
+            }
+            row[x] = p;
+        }
+    }
+    cairo_surface_mark_dirty(hs);
+    return half;
+}
+
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
                                      const std::string& out, int threads, const PageGroups& groups) {
     std::vector<PixelRect> sizes;
@@ -166,7 +201,17 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
                                      std::to_string(sizes.back().h) + " px, larger than an atlas page (" +
                                      std::to_string(kAtlasPage) + "x" + std::to_string(kAtlasPage) + ")");
     }
-    // Each group is packed on its own pages, numbered group after group.
+    // Packed at even sizes (the pad is even too), so every picture starts on an even pixel and
+    // its rect on the half-size page is exactly its rect here halved, an odd edge taking half a
+    // texel of the clear pad.
+    std::vector<PixelRect> even = sizes;
+    for (PixelRect& r : even) {
+        r.w += r.w & 1;
+        r.h += r.h & 1;
+    }
+    // Each group is packed on its own pages, numbered group after group. Within a group, pictures
+    // of a pixel per unit or fewer would lose detail at half size: they go on pages of their own,
+    // which serve both sets as they are, after the group's other pages.
     std::vector<std::string> group_names = groups.order;
     std::vector<size_t> group_of(pics.size());
     for (size_t i = 0; i < pics.size(); ++i) {
@@ -177,27 +222,29 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     }
     std::vector<Placement> places(pics.size());
     std::vector<std::string> page_groups;
-    for (size_t g = 0; g < group_names.size(); ++g) {
-        std::vector<size_t> members;
-        std::vector<PixelRect> member_sizes;
-        for (size_t i = 0; i < pics.size(); ++i)
-            if (group_of[i] == g) {
-                members.push_back(i);
-                member_sizes.push_back(sizes[i]);
+    std::vector<bool> halved;  // per page: it has a half-size twin
+    for (size_t g = 0; g < group_names.size(); ++g)
+        for (int full = 0; full < 2; ++full) {
+            std::vector<size_t> members;
+            std::vector<PixelRect> member_sizes;
+            for (size_t i = 0; i < pics.size(); ++i)
+                if (group_of[i] == g && (pics[i].scale <= 1) == bool(full)) {
+                    members.push_back(i);
+                    member_sizes.push_back(even[i]);
+                }
+            if (members.empty()) continue;
+            const std::vector<Placement> placed = pack(member_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
+            const int first_page = int(page_groups.size());
+            int used = 0;
+            for (size_t k = 0; k < members.size(); ++k) {
+                places[members[k]] = {first_page + placed[k].page, placed[k].x, placed[k].y};
+                used = std::max(used, placed[k].page + 1);
             }
-        if (members.empty()) continue;
-        std::vector<Placement> placed = pack(member_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
-        if (!check_packing(member_sizes, placed, kAtlasPage, kAtlasPage, kAtlasPad))
-            throw std::runtime_error("atlas packing overlapped");
-        const int first_page = int(page_groups.size());
-        int group_pages = 0;
-        for (size_t k = 0; k < members.size(); ++k) {
-            places[members[k]] = {first_page + placed[k].page, placed[k].x, placed[k].y};
-            group_pages = std::max(group_pages, placed[k].page + 1);
+            page_groups.insert(page_groups.end(), size_t(used), group_names[g]);
+            halved.insert(halved.end(), size_t(used), !full);
         }
-        page_groups.insert(page_groups.end(), size_t(group_pages), group_names[g]);
-    }
-
+    if (!check_packing(sizes, places, kAtlasPage, kAtlasPage, kAtlasPad))
+        throw std::runtime_error("atlas packing overlapped");
     const int pages = int(page_groups.size());
     // Each page is trimmed to what it holds.
     std::vector<PixelRect> page_size(size_t(pages), PixelRect{0, 0, 1, 1});
@@ -229,13 +276,15 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
             cairo_fill(cr);
         }
         cairo_destroy(cr);
-        const std::string path = (fs::path(out) / ("atlas_" + std::to_string(page) + ".lz4")).string();
-        {
+        auto write_page = [&](cairo_surface_t* surface, const std::string& name) {
+            const std::string path = (fs::path(out) / name).string();
             std::ofstream f(path, std::ios::binary);
-            const std::string bytes = encode_page(s.get());
+            const std::string bytes = encode_page(surface);
             f.write(bytes.data(), std::streamsize(bytes.size()));
             if (!f) throw std::runtime_error("cannot write " + path);
-        }
+        };
+        write_page(s.get(), "atlas_" + std::to_string(page) + ".lz4");
+        if (halved[page]) write_page(half_size(s.get()).get(), "atlas_" + std::to_string(page) + "_1x.lz4");
         for (size_t i = 0; i < pics.size(); ++i)
             if (size_t(places[i].page) == page)
                 masks[i] = encode_alpha(s.get(), {places[i].x, places[i].y, sizes[i].w, sizes[i].h});
@@ -259,6 +308,9 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     nlohmann::ordered_json j;
     j["atlases"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".lz4");
+    j["atlases_1x"] = nlohmann::ordered_json::array();
+    for (int p = 0; p < pages; ++p)
+        j["atlases_1x"].push_back("atlas_" + std::to_string(p) + (halved[size_t(p)] ? "_1x.lz4" : ".lz4"));
     j["masks"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["masks"].push_back("atlas_" + std::to_string(p) + ".mask");
     j["page_groups"] = page_groups;

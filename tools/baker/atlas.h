@@ -34,6 +34,10 @@ inline constexpr int kAtlasPad = 2;
 inline constexpr const char* kPageMagic = "VPG1";
 std::string encode_page(cairo_surface_t* s);
 
+// A page at half size for windows at the stage's size: each pixel the alpha-weighted mean of
+// the 2 x 2 it covers (pixels past an odd edge count as clear).
+Surface half_size(cairo_surface_t* s);
+
 // Pictures are packed per group onto pages of their own, so a group's pages can be loaded and
 // released together. Without `of`, every picture is in one group named "all".
 struct PageGroups {
@@ -42,7 +46,8 @@ struct PageGroups {
     std::vector<std::string> first;                     // what the loader waits for
 };
 
-// Packs and writes atlas_N.lz4, each page's hit masks as atlas_N.mask, and then pictures.json
+// Packs and writes atlas_N.lz4, its half-size twin atlas_N_1x.lz4 (every picture on an even pixel,
+// so its rect there is its rect halved), each page's hit masks as atlas_N.mask, and then pictures.json
 // into `out` (with "page_groups", one per page, and "first_groups"). Throws on failure, naming a
 // picture too large for a page. Returns the size of each page written.
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,

@@ -53,7 +53,7 @@ std::string enter_night_round(bench_game& g, unsigned round) {
 
 int run_busiest_scene(const SceneBenchOptions& o) {
     std::string err;
-    auto rig = BenchRig::open(o.windowed, err);
+    auto rig = BenchRig::open(o.windowed, err, o.art_scale);
     if (!rig) {
         std::fprintf(stderr, "bench: %s\n", err.c_str());
         return 1;

@@ -12,6 +12,7 @@ struct SceneBenchOptions {
     std::string png_dir;           // when set: both pictures of each round, to compare by eye
     std::vector<unsigned> rounds;  // the candidates; the costlier is named the busiest
     bool profile = false;          // also the costliest single pictures of each round's raw frame
+    int art_scale = 0;             // --art 1x|2x; 0 lets the platform choose (a window at stage size: 1x)
 };
 
 int run_busiest_scene(const SceneBenchOptions& options);

@@ -64,7 +64,7 @@ void explode_at(chain_shooter& m, uint32_t f) {
 
 int run_chain_scene(const SceneBenchOptions& o) {
     std::string err;
-    auto rig = BenchRig::open(o.windowed, err);
+    auto rig = BenchRig::open(o.windowed, err, o.art_scale);
     if (!rig) {
         std::fprintf(stderr, "bench: %s\n", err.c_str());
         return 1;

@@ -1,7 +1,7 @@
 // Frame cost of a screen: runs the headless game to a screen, then times logic frames and
 // drawings of it. For stable figures run it under `valgrind --tool=callgrind` with --frames.
 //   velmora_bench [--screen splash|level_select] [--frames N]
-//   velmora_bench --scene busiest [--frames N] [--windowed] [--rounds 7,12] [--png DIR] [--profile]
+//   velmora_bench --scene busiest [--frames N] [--windowed] [--art 1x|2x] [--rounds 7,12] [--png DIR] [--profile]
 //   velmora_bench --scene chain [--frames N] [--windowed] [--png DIR] [--profile]
 // The others time the night rounds or the final bonus at its fullest through the engine and, in
 // the same run, the same pictures drawn with plain SDL (see busiest_scene.h, chain_scene.h);
@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (has_value && !std::strcmp(argv[i], "--png")) {
             scene_options.png_dir = argv[++i];
+        } else if (has_value && !std::strcmp(argv[i], "--art")) {
+            const std::string art = argv[++i];
+            scene_options.art_scale = art == "1x" ? 1 : art == "2x" ? 2 : -1;
+            if (scene_options.art_scale < 0) {
+                std::fprintf(stderr, "bench: --art takes 1x or 2x\n");
+                return 2;
+            }
         } else if (has_value && !std::strcmp(argv[i], "--rounds")) {
             scene_options.rounds.clear();
             std::stringstream list(argv[++i]);

@@ -24,6 +24,7 @@ public:
     bool set_custom_cursor(const engine::Image& image, int hot_x, int hot_y) override {
         return inner_.set_custom_cursor(image, hot_x, hot_y);
     }
+    int art_scale() const override { return inner_.art_scale(); }
     void set_fullscreen(bool on) override { inner_.set_fullscreen(on); }
     bool fullscreen() const override { return inner_.fullscreen(); }
     bool open_url(const std::string& url) override { return inner_.open_url(url); }

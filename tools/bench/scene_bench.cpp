@@ -160,11 +160,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BenchRig> BenchRig::open(bool windowed, std::string& err) {
+std::unique_ptr<BenchRig> BenchRig::open(bool windowed, std::string& err, int art_scale) {
     auto rig = std::make_unique<BenchRig>();
     rig->windowed = windowed;
     platform::PlatformOptions opts;
     opts.headless = !windowed;
+    opts.art_scale = art_scale;
     rig->platform = platform::make_platform(opts, err);
     if (!rig->platform) return nullptr;
     rig->raw = windowed ? RawSdlReplay::on_window(err) : RawSdlReplay::offscreen(2, err);

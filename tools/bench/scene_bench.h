@@ -26,7 +26,7 @@ struct BenchRig {
     int out_w = 0, out_h = 0;
     bool windowed = false;
 
-    static std::unique_ptr<BenchRig> open(bool windowed, std::string& error);
+    static std::unique_ptr<BenchRig> open(bool windowed, std::string& error, int art_scale = 0);
     bool open_assets(engine::Runtime& rt, std::string& error);
 };
 

@@ -89,6 +89,8 @@ public:
     void set_cursor(engine::CursorKind kind) override { cursor = kind; }
     bool set_custom_cursor(const engine::Image&, int, int) override { return false; }  // no pointer to draw
     void set_fullscreen(bool on) override { fullscreen_ = on; }
+    int art_scale() const override { return art_scale_; }
+    void set_art_scale(int scale) { art_scale_ = scale; }  // for tests of the half-size art
     bool fullscreen() const override { return fullscreen_; }
     bool open_url(const std::string& url) override;
     const std::vector<std::string>& opened_urls() const override { return urls; }
@@ -111,6 +113,7 @@ private:
     NullText text_;
     NullAudio audio_;
     bool fullscreen_ = false;
+    int art_scale_ = 2;
     uint64_t wall_ms_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::sdl {
 
@@ -65,7 +66,10 @@ bool SdlAudio::load(const std::string& name, const std::string& path) {
         log_line("cannot load the sound " + name + ": " + SDL_GetError());
         return false;
     }
-    if (SDL_RWsize(file) > kStreamFrom) {
+    char magic[4] = {};
+    const bool wav = SDL_RWread(file, magic, 1, 4) == 4 && std::memcmp(magic, "RIFF", 4) == 0;
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+    if (SDL_RWsize(file) > (wav ? kStreamFrom : kStreamCompressedFrom)) {
         Mix_Music* m = Mix_LoadMUS_RW(file, 1);
         if (!m) {
             log_line("cannot load the sound " + name + " from " + path + ": " + Mix_GetError());

@@ -39,7 +39,9 @@ private:
     static constexpr int kChannelBits = 6;  // room for 64 channels
     // Longer files than this are streamed from the file, one at a time, as SDL_mixer's music:
     // the loop music would be ten megabytes of samples held for the whole run.
+    // A compressed file (the page's Ogg) holds about ten times its size in samples.
     static constexpr Sint64 kStreamFrom = 1 << 20;
+    static constexpr Sint64 kStreamCompressedFrom = kStreamFrom / 8;
     static constexpr int kStreamChannel = kChannels;  // the handle's channel for the stream
     struct Sound {
         Mix_Chunk* chunk = nullptr;

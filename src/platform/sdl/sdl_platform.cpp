@@ -21,6 +21,9 @@
 
 #include "platform/sdl/sdl_image_io.h"
 #include "platform/sdl/sdl_log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace platform::sdl {
 
@@ -102,6 +105,26 @@ std::unique_ptr<engine::Platform> SdlPlatform::create(const PlatformOptions& opt
     return p;
 }
 
+namespace {
+
+// The art's scale, chosen once at start: the pages stay as loaded should the window change
+// size later (full screen draws the 1x art smoothed). Headless keeps 2 so that its frames and
+// shots stay as they are.
+int choose_art_scale(int asked, SDL_Window* window) {
+    if (asked == 1 || asked == 2) return asked;
+#ifdef __EMSCRIPTEN__
+    return 1;  // pages come over the network: the small ones
+#endif
+    if (!window) return 2;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    // At or near the stage's size (up to 1.25 times in both sides) the 1x art looks the same.
+    const bool near_stage = w > 0 && h > 0 && w * 4 <= STAGE_WIDTH * 5 && h * 4 <= STAGE_HEIGHT * 5;
+    return near_stage ? 1 : 2;
+}
+
+}  // namespace
+
 bool SdlPlatform::start(const PlatformOptions& options, std::string& error) {
     if (headless_) {
         hint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -147,9 +170,11 @@ bool SdlPlatform::start(const PlatformOptions& options, std::string& error) {
         renderer_ = SdlRenderer::create_for_window(window_, error);
     }
     if (!renderer_) return false;
-    log_line(std::string("video ") + SDL_GetCurrentVideoDriver() + ", renderer " + renderer_->name());
+    art_scale_ = choose_art_scale(options.art_scale, window_);
+    log_line(std::string("video ") + SDL_GetCurrentVideoDriver() + ", renderer " + renderer_->name() + ", art " +
+             std::to_string(art_scale_) + "x");
 
-    text_ = std::make_unique<SdlText>();
+    text_ = std::make_unique<SdlText>([this](const std::string& path) { return file_ready(path); });
     audio_ = std::make_unique<SdlAudio>(headless_ ? options.audio_file : std::string());
     if (audio_->open()) log_line(std::string("audio ") + SDL_GetCurrentAudioDriver());
     fullscreen_ = options.fullscreen;
@@ -376,6 +401,15 @@ void SdlPlatform::start_text_input() {
 
 void SdlPlatform::stop_text_input() {
     if (!headless_) SDL_StopTextInput();
+}
+
+bool SdlPlatform::file_ready(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    return platform::web::file_ready(path);
+#else
+    (void)path;
+    return true;
+#endif
 }
 
 uint64_t SdlPlatform::wall_ms() { return SDL_GetTicks64(); }

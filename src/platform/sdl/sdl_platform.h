@@ -28,10 +28,12 @@ public:
     bool load_image(const std::string& path, engine::Image& out, std::string& error) override;
     bool save_png(const std::string& path, const engine::Image& image, std::string& error) override;
     std::string base_path() override;
+    bool file_ready(const std::string& path) override;
 
     void poll_events(std::vector<engine::InputEvent>& out) override;
     void set_cursor(engine::CursorKind kind) override;
     bool set_custom_cursor(const engine::Image& image, int hot_x, int hot_y) override;
+    int art_scale() const override { return art_scale_; }
     void set_fullscreen(bool on) override;
     bool fullscreen() const override;
     bool open_url(const std::string& url) override;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlText> text_;
     std::unique_ptr<SdlAudio> audio_;
+    int art_scale_ = 2;        // chosen once, at start
     bool fullscreen_ = false;  // headless only: windows answer from their own state
     engine::CursorKind cursor_ = engine::CursorKind::Arrow;
     SDL_Cursor* arrow_ = nullptr;

@@ -351,7 +351,7 @@ std::vector<std::string> SdlText::fallback_files(const std::string& style_font) 
 TTF_Font* SdlText::font(const std::string& path, int pixels) {
     auto key = std::make_pair(path, pixels);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    if (missing_.count(path)) return nullptr;
+    if (missing_.count(path) || (ready_ && !ready_(path))) return nullptr;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
     if (!f) {
         missing_.insert(path);

@@ -1,5 +1,6 @@
 #pragma once
 // engine::TextRenderer on SDL_ttf.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,9 @@ namespace platform::sdl {
 class SdlText final : public engine::TextRenderer {
 public:
     SdlText() = default;
+    // `ready` says whether a font file is there yet; one that is not is left out for now and tried
+    // again on a later call, where a font that fails to open is given up for good.
+    explicit SdlText(std::function<bool(const std::string&)> ready) : ready_(std::move(ready)) {}
     ~SdlText() override;
     SdlText(const SdlText&) = delete;
     SdlText& operator=(const SdlText&) = delete;
@@ -42,6 +46,7 @@ private:
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> missing_;  // fonts that failed once are not retried nor logged again
+    std::function<bool(const std::string&)> ready_;
 };
 
 }  // namespace platform::sdl

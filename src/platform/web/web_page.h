@@ -5,8 +5,15 @@
 
 namespace platform::web {
 
+// False for a file of the page's second download (listed in /assets/later.txt) until it is there.
+bool file_ready(const std::string& path);
+
 // True when the page was opened with ?driver=1.
 bool driver_wanted();
+
+// True once the page's driver has let the game run at the display's pace again (velmora.live(true)),
+// for timing a screen the driver led to.
+bool live();
 
 // Hands the loop to the browser: `frame` runs once a display refresh, from now on; main's locals
 // stay alive, as the call never returns to it. With `command`, the page gets velmora.command(line),
