@@ -16,6 +16,10 @@
 #include "engine/runtime.h"
 #include "game/root/game.h"
 #include "platform/platform_factory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
 #endif
@@ -105,6 +109,11 @@ void default_stop_signals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pages come and go as blocks of megabytes. With a fixed threshold each stays mapped on its own,
+    // so a released page goes back to the system; glibc would raise it past them after the first.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
     CLI::App app{"Velmora, a hidden-object adventure"};
     bool headless = false, fullscreen = false;
     std::string script, seed_text;
@@ -208,6 +217,9 @@ int main(int argc, char** argv) {
             std::cerr << "velmora: " << error << "\n";
             return 1;
         }
+        // Headless, what a script sees depends on frames alone: a screen's pages are finished
+        // when it asks for them. A window never stalls a frame on them.
+        rt.assets.settle_on_ask(headless);
         auto root = game::create_game(overrides);
         automation::FrameRecord prelude_frames;
         if (!start_at.empty()) {

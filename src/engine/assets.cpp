@@ -1,6 +1,8 @@
 #include "engine/assets.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,7 +17,38 @@ namespace {
 constexpr size_t SOUNDS_PER_STEP = 8;
 // Pages come decoded from the workers; making their textures is a few milliseconds each, so a
 // step takes several and a frame of the loader stays short.
-constexpr size_t PAGES_PER_STEP = 3;
+// The loader's pages are few: one a step shows its progress and keeps each frame short (in a
+// build without threads, where the game thread decodes, one page a frame).
+constexpr size_t PAGES_PER_STEP = 1;
+// Behind a running screen one texture a frame keeps every frame short.
+constexpr size_t STREAM_PAGES_PER_STEP = 1;
+constexpr const char* WHOLE_GROUP = "all";
+
+uint32_t u32_at(const char* b) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[i]);
+    return v;
+}
+
+// A page file (.lz4) starts "VPG1", width, height; its pixels are one LZ4 block, which cannot be
+// smaller than 1/255 of the raw bytes. Other files (PNG) are only looked for.
+std::string page_fault(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return "missing atlas " + path;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".lz4") != 0) return "";
+    std::ifstream in(path, std::ios::binary);
+    char head[12] = {};
+    in.read(head, sizeof head);
+    if (in.gcount() != std::streamsize(sizeof head) || std::memcmp(head, "VPG1", 4) != 0)
+        return "damaged atlas " + path + ": not a page";
+    const uint64_t w = u32_at(head + 4), h = u32_at(head + 8);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return "damaged atlas " + path + ": a bad size in its header";
+    if (uint64_t(size) < sizeof head + w * h * 4 / 255)
+        return "damaged atlas " + path + ": " + std::to_string(size) + " bytes cannot hold a " + std::to_string(w) +
+               "x" + std::to_string(h) + " page";
+    return "";
+}
 
 bool read_json(const std::string& path, nlohmann::json& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -114,9 +147,27 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
         const auto picture_map = pics.value("pictures", nlohmann::json::object());
         const auto sequence_map = pics.value("sequences", nlohmann::json::object());
         const auto sound_map = snds.value("sounds", nlohmann::json::object());
+        const auto group_list = pics.value("page_groups", nlohmann::json::array());
+        const auto first_list = pics.value("first_groups", nlohmann::json::array());
         for (auto& a : atlas_list) {
             atlases_.emplace_back();
             atlases_.back().file = a.get<std::string>();
+        }
+        const bool grouped = !atlases_.empty() && group_list.size() == atlases_.size();
+        if (!grouped && !group_list.empty())
+            errors_.push_back("pictures.json names groups for " + std::to_string(group_list.size()) + " of " +
+                              std::to_string(atlases_.size()) + " atlases");
+        for (size_t i = 0; i < atlases_.size(); ++i) {
+            atlases_[i].group = grouped ? group_list[i].get<std::string>() : WHOLE_GROUP;
+            if (std::find(group_names_.begin(), group_names_.end(), atlases_[i].group) == group_names_.end())
+                group_names_.push_back(atlases_[i].group);
+        }
+        if (grouped) {
+            for (auto& f : first_list)
+                if (std::find(group_names_.begin(), group_names_.end(), f.get<std::string>()) != group_names_.end())
+                    first_groups_.push_back(f.get<std::string>());
+        } else {
+            first_groups_ = group_names_;
         }
         // The half-size pages, where the platform asks for them and the bake wrote them all.
         const auto half_list = pics.value("atlases_1x", nlohmann::json::array());
@@ -169,9 +220,36 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
         error = "bad manifest in " + folder + ": " + e.what();
         return false;
     }
-    total_ = atlases_.size() + sounds_.size();
+    for (const AtlasInfo& a : atlases_)
+        first_total_ += std::count(first_groups_.begin(), first_groups_.end(), a.group) > 0;
+    // What can be told without decoding is told now, so the loader names it.
+    for (size_t i = 0; i < atlases_.size(); ++i) {
+        if (page_file_ready(i)) check_page(i);
+        AtlasInfo& a = atlases_[i];
+        if (!a.masks_made && !a.mask_file.empty() && (!platform_ || platform_->file_ready(folder_ + "/" + a.mask_file)))
+            make_masks(i, Image());
+    }
+    for (auto& [name, file] : sounds_) {
+        const std::string path = folder_ + "/sounds/" + file;
+        if ((!platform_ || platform_->file_ready(path)) && !std::filesystem::exists(path))
+            errors_.push_back("missing sound " + path);
+    }
     opened_ = true;
     return true;
+}
+
+bool Assets::page_file_ready(size_t page) const { return !platform_ || platform_->file_ready(path_of(page)); }
+
+bool Assets::check_page(size_t page) {
+    AtlasInfo& a = atlases_[page];
+    if (a.checked) return !a.failed;
+    a.checked = true;
+    const std::string fault = page_fault(path_of(page));
+    if (fault.empty()) return true;
+    a.failed = true;
+    errors_.push_back(fault);
+    load_atlas(page);  // nothing will come but the masks: its group does not wait for it
+    return false;
 }
 
 // Decoding a page is most of the loader's time; the texture and masks must be made here on the
@@ -183,9 +261,10 @@ void Assets::decode_ahead() {
 #endif
     if (!platform_) return;
     size_t pages = 0;
-    for (size_t i = next_atlas_; i < atlases_.size() && pages < 1 + DECODE_AHEAD; ++i) {
+    for (size_t k = 0; k < queue_.size() && pages < 1 + DECODE_AHEAD; ++k) {
+        const size_t i = queue_[k];
         AtlasInfo& a = atlases_[i];
-        if (a.loaded) continue;
+        if (a.loaded || !page_file_ready(i) || !check_page(i)) continue;
         ++pages;
         if (a.ahead.valid()) continue;
         Image buffer;
@@ -193,13 +272,13 @@ void Assets::decode_ahead() {
             buffer = std::move(spare_pages_.back());
             spare_pages_.pop_back();
         }
-        a.ahead = std::async(std::launch::async,
-                             [pf = platform_, path = folder_ + "/" + a.file, buffer = std::move(buffer)]() mutable {
-                                 AtlasInfo::Decoded d;
-                                 d.pixels = std::move(buffer);
-                                 d.ok = pf->load_image(path, d.pixels, d.error);
-                                 return d;
-                             });
+        a.ahead =
+            std::async(std::launch::async, [pf = platform_, path = path_of(i), buffer = std::move(buffer)]() mutable {
+                AtlasInfo::Decoded d;
+                d.pixels = std::move(buffer);
+                d.ok = pf->load_image(path, d.pixels, d.error);
+                return d;
+            });
     }
 }
 
@@ -213,34 +292,13 @@ void Assets::check_regions(size_t index, int w, int h) {
     }
 }
 
-void Assets::load_atlas(size_t index) {
+// The baked masks are the page's alpha, ready to use: hit tests need no decoded page, so they
+// are made as soon as the mask file is there, loaded page or not. Without a mask file they come
+// from `img`; without either, the whole region takes the pointer, so logic still runs.
+void Assets::make_masks(size_t index, const Image& img) {
     AtlasInfo& atlas = atlases_[index];
+    atlas.masks_made = true;
     const int k = atlas.half ? 2 : 1;  // region pixels per page pixel
-    std::string path = folder_ + "/" + atlas.file;
-    if (platform_) {
-        std::string err;
-        bool ok = false;
-        if (atlas.ahead.valid()) {
-            AtlasInfo::Decoded d = atlas.ahead.get();
-            ok = d.ok;
-            atlas.pixels = std::move(d.pixels);
-            err = std::move(d.error);
-        } else {
-            ok = platform_->load_image(path, atlas.pixels, err);
-        }
-        if (ok) {
-            check_regions(index, atlas.pixels.width * k, atlas.pixels.height * k);
-            atlas.texture = platform_->renderer().create_texture(atlas.pixels);
-        } else {
-            atlas.pixels = Image();
-            errors_.push_back("missing atlas " + path + (err.empty() ? "" : ": " + err));
-        }
-    } else if (!std::filesystem::exists(path)) {
-        errors_.push_back("missing atlas " + path);
-    }
-    atlas.loaded = true;
-    const Image& img = atlas.pixels;
-    // The baked masks are the page's alpha, ready to use: hit tests need no decoded page.
     auto masks = std::make_shared<std::string>();
     bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, *masks);
     if (!atlas.mask_file.empty() && !have_masks) errors_.push_back("missing masks " + folder_ + "/" + atlas.mask_file);
@@ -258,7 +316,6 @@ void Assets::load_atlas(size_t index) {
             m->coded_size = info.mask_size;
         } else {
             if (have_masks) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
-            // Without pixels the whole region takes the pointer, so logic still runs.
             std::vector<uint8_t> alpha(count, img.empty() ? 255 : 0);
             if (!img.empty())
                 for (int y = 0; y < info.h; ++y)
@@ -270,24 +327,58 @@ void Assets::load_atlas(size_t index) {
             m = AlphaMask::of_bytes(info.w, info.h, alpha);
         }
         info.pic->mask = m;
-        if (keep_ && !img.empty() && keep_(name)) info.kept = cut(img, *info.pic, atlas.half);
+    }
+}
+
+void Assets::load_atlas(size_t index) {
+    AtlasInfo& atlas = atlases_[index];
+    const int k = atlas.half ? 2 : 1;  // region pixels per page pixel
+    std::string path = folder_ + "/" + atlas.file;
+    if (atlas.failed) {
+        // Found missing or damaged already (and said so): only the masks below.
+    } else if (platform_) {
+        std::string err;
+        bool ok = false;
+        if (atlas.ahead.valid()) {
+            AtlasInfo::Decoded d = atlas.ahead.get();
+            ok = d.ok;
+            atlas.pixels = std::move(d.pixels);
+            err = std::move(d.error);
+        } else {
+            ok = platform_->load_image(path, atlas.pixels, err);
+        }
+        if (ok) {
+            ++pages_decoded_;
+            if (!atlas.decoded) check_regions(index, atlas.pixels.width * k, atlas.pixels.height * k);
+            atlas.texture = platform_->renderer().create_texture(atlas.pixels);
+        } else {
+            atlas.pixels = Image();
+            atlas.failed = true;
+            errors_.push_back("missing atlas " + path + (err.empty() ? "" : ": " + err));
+        }
+    } else if (!std::filesystem::exists(path)) {
+        errors_.push_back("missing atlas " + path);
+    }
+    atlas.loaded = true;
+    const Image& img = atlas.pixels;
+    if (!atlas.masks_made) make_masks(index, img);
+    for (auto& [name, info] : pictures_) {
+        if (size_t(info.atlas) != index) continue;
+        if (keep_ && !img.empty() && info.kept.empty() && keep_(name)) info.kept = cut(img, *info.pic, atlas.half);
         info.pic->texture = atlas.texture;
-        info.pic->tex_w = img.width * k;
-        info.pic->tex_h = img.height * k;
+        if (!img.empty()) {
+            info.pic->tex_w = img.width * k;
+            info.pic->tex_h = img.height * k;
+        }
     }
     // The texture, the masks and the kept pixels are all the rest of the run needs.
-    atlas.decoded = !img.empty();
+    atlas.decoded = atlas.decoded || !img.empty();
     // Kept only for a page still to be decoded, so that none is held once all are under way.
     size_t waiting = 0;
-    for (const AtlasInfo& a : atlases_) waiting += !a.loaded && !a.ahead.valid();
+    for (size_t i : queue_) waiting += !atlases_[i].loaded && !atlases_[i].ahead.valid();
     if (!img.empty() && spare_pages_.size() < std::min(waiting, 1 + DECODE_AHEAD))
         spare_pages_.push_back(std::move(atlas.pixels));
     atlas.pixels = Image();
-}
-
-size_t Assets::advance_next_atlas() {
-    while (next_atlas_ < atlases_.size() && atlases_[next_atlas_].loaded) ++next_atlas_;
-    return next_atlas_;
 }
 
 void Assets::load_pages_of(const std::vector<std::string>& picture_names) {
@@ -295,39 +386,166 @@ void Assets::load_pages_of(const std::vector<std::string>& picture_names) {
         auto it = pictures_.find(name);
         if (it == pictures_.end()) continue;
         const auto index = size_t(it->second.atlas);
-        if (atlases_[index].loaded) continue;
-        load_atlas(index);
-        ++done_;
+        AtlasInfo& a = atlases_[index];
+        if (a.loaded) continue;
+        a.wanted = true;
+        if (std::find(queue_.begin(), queue_.end(), index) == queue_.end()) queue_.push_back(index);
+        if (page_file_ready(index) && check_page(index)) load_atlas(index);
     }
-    advance_next_atlas();
 }
 
-bool Assets::load_step(SoundLibrary& sounds) {
-    if (done_ >= total_) return true;
-    // Every page counts once in done_, so all are loaded exactly when done_ passes their number.
-    if (advance_next_atlas() < atlases_.size()) {
-        for (size_t n = 0; n < PAGES_PER_STEP && advance_next_atlas() < atlases_.size(); ++n) {
-            decode_ahead();
-            load_atlas(next_atlas_);
-            ++done_;
+void Assets::request_group(const std::string& group) {
+    for (size_t i = 0; i < atlases_.size(); ++i) {
+        AtlasInfo& a = atlases_[i];
+        if (a.group != group || a.wanted) continue;
+        a.wanted = true;
+        if (!a.loaded) queue_.push_back(i);
+    }
+}
+
+bool Assets::pages_in(const std::string& group) const {
+    for (const AtlasInfo& a : atlases_)
+        if (a.group == group && (!a.wanted || !a.loaded)) return false;
+    return true;
+}
+
+bool Assets::group_loaded(const std::string& group) const {
+    return std::find(group_names_.begin(), group_names_.end(), group) == group_names_.end() || pages_in(group);
+}
+
+bool Assets::group_ready(const std::string& group) {
+    if (std::find(group_names_.begin(), group_names_.end(), group) == group_names_.end()) return true;
+    if (!settle_) {
+        // Someone waits for it: its pages go ahead of those asked for earlier.
+        std::stable_partition(queue_.begin(), queue_.end(), [&](size_t i) { return atlases_[i].group == group; });
+    } else {
+        request_group(group);
+        // Its own pages first, ahead of whatever was asked before it.
+        for (size_t i = 0; i < atlases_.size(); ++i) {
+            AtlasInfo& a = atlases_[i];
+            if (a.group != group || a.loaded || !page_file_ready(i) || !check_page(i)) continue;
+            load_atlas(i);
         }
-        if (advance_next_atlas() >= atlases_.size()) spare_pages_ = {};
-        return done_ >= total_;
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return atlases_[i].loaded; }),
+                     queue_.end());
     }
-    for (size_t n = 0; n < SOUNDS_PER_STEP && done_ < total_; ++n, ++done_) {
-        auto& [name, file] = sounds_[done_ - atlases_.size()];
+    return pages_in(group);
+}
+
+void Assets::unload_page(size_t page) {
+    AtlasInfo& a = atlases_[page];
+    if (a.ahead.valid()) {
+        // Its buffer serves the next page instead.
+        AtlasInfo::Decoded d = a.ahead.get();
+        pages_decoded_ += d.ok;
+        if (!d.pixels.empty() && spare_pages_.size() < 1 + DECODE_AHEAD) spare_pages_.push_back(std::move(d.pixels));
+    }
+    a.wanted = false;
+    if (!a.loaded || a.failed) return;
+    if (platform_ && a.texture) platform_->renderer().destroy_texture(a.texture);
+    a.texture = 0;
+    a.loaded = false;
+    for (auto& [name, info] : pictures_)
+        if (size_t(info.atlas) == page) info.pic->texture = 0;  // draws nothing; its mask stays
+}
+
+void Assets::release_group(const std::string& group) {
+    for (size_t i = 0; i < atlases_.size(); ++i)
+        if (atlases_[i].group == group) unload_page(i);
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return !atlases_[i].wanted; }),
+                 queue_.end());
+}
+
+void Assets::pump(size_t max_pages, bool wait) {
+    size_t made = 0;
+    for (size_t k = 0; k < queue_.size() && made < max_pages;) {
+        const size_t i = queue_[k];
+        AtlasInfo& a = atlases_[i];
+        if (a.loaded || !page_file_ready(i) || !check_page(i)) {
+            ++k;
+            continue;
+        }
+        decode_ahead();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        (void)wait;
+        const bool may = true;  // no workers: decoded here, one page a step
+#else
+        const bool may =
+            wait || (a.ahead.valid() && a.ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+#endif
+        if (!may) {
+            ++k;
+            continue;
+        }
+        load_atlas(i);
+        ++made;
+        ++k;
+    }
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return atlases_[i].loaded; }),
+                 queue_.end());
+    if (queue_.empty()) spare_pages_ = {};
+}
+
+bool Assets::load_step(SoundLibrary&) {
+    if (!first_requested_) {
+        first_requested_ = true;
+        for (const std::string& g : first_groups_) request_group(g);
+    }
+    if (!loaded()) pump(PAGES_PER_STEP, true);
+    first_in_ = loaded();  // stays so when the loader's own pages go later
+    return first_in_;
+}
+
+bool Assets::loaded() const {
+    if (!opened_ || first_in_ || atlases_.empty()) return opened_;
+    for (const std::string& g : first_groups_)
+        if (!pages_in(g)) return false;
+    return true;
+}
+
+void Assets::stream_step(SoundLibrary& sounds) {
+    pump(STREAM_PAGES_PER_STEP, settle_);
+    for (size_t n = 0; n < SOUNDS_PER_STEP && next_sound_ < sounds_.size(); ++n) {
+        auto& [name, file] = sounds_[next_sound_];
         std::string path = folder_ + "/sounds/" + file;
-        if (!std::filesystem::exists(path))
-            errors_.push_back("missing sound " + path);
-        else if (!sounds.load(name, path))
+        if (platform_ && !platform_->file_ready(path)) break;  // in order: the rest waits for it
+        ++next_sound_;
+        if (!std::filesystem::exists(path)) {
+            const std::string e = "missing sound " + path;
+            if (std::find(errors_.begin(), errors_.end(), e) == errors_.end()) errors_.push_back(e);
+        } else if (!sounds.load(name, path)) {
             errors_.push_back("cannot load sound " + path);
+        }
     }
-    return done_ >= total_;
+}
+
+bool Assets::all_loaded() const {
+    if (!sounds_loaded()) return false;
+    for (const AtlasInfo& a : atlases_)
+        if (!a.loaded) return false;
+    return true;
+}
+
+void Assets::load_all(SoundLibrary& sounds) {
+    while (!load_step(sounds)) {}
+    for (const std::string& g : group_names_) request_group(g);
+    const bool settle = settle_;
+    settle_ = true;
+    while (!all_loaded()) {
+        const size_t before = next_sound_ + queue_.size();
+        stream_step(sounds);
+        if (next_sound_ + queue_.size() == before && !queue_.empty() && !page_file_ready(queue_.front())) break;
+        if (queue_.empty() && next_sound_ >= sounds_.size()) break;
+    }
+    settle_ = settle;
 }
 
 double Assets::progress() const {
-    if (total_ == 0) return opened_ ? 1.0 : 0.0;
-    return double(done_) / double(total_);
+    if (first_total_ == 0) return opened_ ? 1.0 : 0.0;
+    size_t done = 0;
+    for (const AtlasInfo& a : atlases_)
+        done += a.loaded && std::count(first_groups_.begin(), first_groups_.end(), a.group) > 0;
+    return double(done) / double(first_total_);
 }
 
 PictureRef Assets::picture(const std::string& name) const {

@@ -26,8 +26,13 @@ public:
     // The platform for run-time pictures before (or without) open(); the runtime sets it.
     void attach(Platform* platform) { platform_ = platform; }
 
-    // Loading in steps: each call does a bounded amount of work. Progress is 0..1.
-    bool load_step(SoundLibrary& sounds);  // true when everything is loaded
+    // Pages come in groups, one per screen or family of screens ("page_groups" of
+    // pictures.json); the loader waits for the first groups alone ("first_groups"). A manifest
+    // without groups puts every page in the first group.
+    //
+    // The loader's steps: each call does a bounded amount of work on the first groups.
+    // Progress is 0..1 over their pages.
+    bool load_step(SoundLibrary& sounds);  // true when the first groups are in
     // Loads at once, ahead of the steps, the atlas pages that hold these pictures: what must be
     // on screen while the rest loads. Unknown names are skipped.
     void load_pages_of(const std::vector<std::string>& picture_names);
@@ -38,11 +43,33 @@ public:
     // holds it (half size from a half-size page); from the kept copy, else by decoding its page again.
     Image pixels(const std::string& name) const;
     double progress() const;
-    bool loaded() const { return done_ == total_ && total_ > 0; }
+    bool loaded() const;                                                // the first groups are in
     const std::vector<std::string>& errors() const { return errors_; }  // missing files and the like
-    void load_all(SoundLibrary& sounds) {
-        while (!load_step(sounds)) {}
-    }
+    // Every group and every sound, at once (tools and tests).
+    void load_all(SoundLibrary& sounds);
+
+    // Groups loaded on request: a requested group's pages decode on workers and become
+    // textures a bounded number per stream_step, in the order asked. Its pictures draw nothing
+    // until then and again after release_group; their hit masks stay valid throughout.
+    const std::vector<std::string>& groups() const { return group_names_; }
+    const std::vector<std::string>& first_groups() const { return first_groups_; }
+    void request_group(const std::string& group);
+    // Unknown groups are ready. When pages are settled on the spot (settle_on_ask), a
+    // requested group whose files are there is finished before the answer.
+    bool group_ready(const std::string& group);
+    void release_group(const std::string& group);
+    bool group_loaded(const std::string& group) const;  // every page has its texture, without waiting
+    // One frame's share of the streaming: pages of requested groups, then the sounds.
+    void stream_step(SoundLibrary& sounds);
+    bool sounds_loaded() const { return next_sound_ >= sounds_.size(); }
+    // Pages decoded so far to make textures (a group loaded again after a release counts again;
+    // a decode a release overtook counts too). Nothing else decodes a page but pixels().
+    size_t pages_decoded() const { return pages_decoded_; }
+    bool all_loaded() const;  // every group and every sound
+    // True (the default): asking whether a group is ready finishes it first, and a step waits
+    // for the decoding it needs, so what a script or a test sees depends on frames alone. A
+    // window sets it false and never stalls a frame on a worker.
+    void settle_on_ask(bool on) { settle_ = on; }
 
     // Lookups. A missing picture is logged once and gives nullptr.
     PictureRef picture(const std::string& name) const;
@@ -69,11 +96,16 @@ private:
     struct AtlasInfo {
         std::string file;
         std::string mask_file;  // the baked hit masks of its pictures; empty: read from the pixels
+        std::string group;
         TextureId texture = 0;
-        Image pixels;  // only while loading
-        bool loaded = false;
+        Image pixels;          // only while loading
+        bool loaded = false;   // made into a texture, or found missing or damaged
         bool decoded = false;  // the file was read; pixels_of can read it again
-        bool half = false;     // a half-size page: its pictures' regions are halved on it
+        bool checked = false;  // its file was looked at (present, header whole)
+        bool failed = false;   // missing or damaged: never loaded again
+        bool wanted = false;   // its group was requested and not released
+        bool masks_made = false;
+        bool half = false;  // a half-size page: its pictures' regions are halved on it
         struct Decoded {
             bool ok = false;
             Image pixels;
@@ -84,6 +116,23 @@ private:
     std::vector<AtlasInfo> atlases_;
     static constexpr size_t DECODE_AHEAD = 2;  // atlases decoded at once, beyond the one loading
     void decode_ahead();
+    std::vector<std::string> group_names_, first_groups_;
+    std::vector<size_t> queue_;  // pages of requested groups, in the order asked
+    size_t first_total_ = 0;     // pages of the first groups
+    bool first_requested_ = false;
+    bool first_in_ = false;
+    size_t pages_decoded_ = 0;
+    bool settle_ = true;
+    size_t next_sound_ = 0;
+    std::string path_of(size_t page) const { return folder_ + "/" + atlases_[page].file; }
+    bool page_file_ready(size_t page) const;
+    // Looks at a page's file once: present, its header whole and its size possible for the file.
+    bool check_page(size_t page);
+    // Makes textures of queued pages, at most `max_pages`; `wait` lets it wait for a worker.
+    void pump(size_t max_pages, bool wait);
+    bool pages_in(const std::string& group) const;
+    void unload_page(size_t page);
+    void make_masks(size_t index, const Image& img);
     // Buffers of pages already made into textures, handed to the next decodes: a fresh 16 MB
     // buffer per page costs more in page faults than the decoding itself. Freed once all is loaded.
     std::vector<Image> spare_pages_;
@@ -120,9 +169,6 @@ private:
     void load_atlas(size_t index);
     // Pictures of page `index` that reach beyond its `w` x `h` pixels are refused by name.
     void check_regions(size_t index, int w, int h);
-    size_t total_ = 0, done_ = 0;
-    size_t next_atlas_ = 0;  // the steps' next page; pages loaded ahead of it are skipped
-    size_t advance_next_atlas();
     std::vector<std::string> errors_;
     mutable std::map<std::string, bool> warned_;
 };

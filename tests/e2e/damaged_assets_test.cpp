@@ -102,6 +102,17 @@ TEST(DamagedAssets, TheLoaderNamesTheFileStopsAndTheRunFails) {
              c.write("atlas_0.lz4", b);
              return std::string("atlas_0.lz4");
          }},
+        {"a page streamed behind the title garbled",
+         [](const damaged_copy& c) {
+             const json doc = json::parse(c.read_real("pictures.json"));
+             std::string page;
+             for (size_t i = 0; i < doc["atlases"].size() && page.empty(); ++i)
+                 if (doc["page_groups"][i] == "map") page = doc["atlases"][i].get<std::string>();
+             std::string b = c.read_real(page);
+             for (size_t i = 64; i < b.size(); i += 7) b[i] = char(b[i] ^ 0x5a);
+             c.write(page, b);
+             return page;
+         }},
         {"sound garbled",
          [](const damaged_copy& c) {
              c.write("sounds/sound_button.wav", "RIFF\x10\x00\x00\x00WAVEnonsense");

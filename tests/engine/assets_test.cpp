@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include <unistd.h>
 
 #include "baker/atlas.h"
 #include "engine/color_matrix.h"
+#include "engine/display.h"
 #include "engine/render_context.h"
 #include "engine/runtime.h"
 #include "fake_platform.h"
@@ -51,18 +54,27 @@ TEST_F(EngineAssets, LoadsInStepsAndReportsMissingFilesPlainly) {
     standard();
     std::string error;
     ASSERT_TRUE(rt.assets.open(dir.string(), nullptr, error)) << error;
-    EXPECT_DOUBLE_EQ(rt.assets.progress(), 0);
-    std::vector<double> progress;
-    while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
-    // 2 atlases + 9 sounds: up to three atlases a step, then up to eight sounds a step.
-    EXPECT_EQ(progress, (std::vector<double>{2.0 / 11, 10.0 / 11}));
-    EXPECT_TRUE(rt.assets.loaded());
-    EXPECT_DOUBLE_EQ(rt.assets.progress(), 1);
+    // What is missing is named at once, before any step.
     ASSERT_EQ(rt.assets.errors().size(), 2u);
     EXPECT_NE(rt.assets.errors()[0].find("atlas_1.png"), std::string::npos);
     EXPECT_NE(rt.assets.errors()[1].find("s4.wav"), std::string::npos);
+    // Without groups every page is the loader's; the missing one has nothing to wait for.
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 0.5);
+    EXPECT_FALSE(rt.assets.loaded());
+    EXPECT_TRUE(rt.assets.load_step(rt.sounds));
+    EXPECT_TRUE(rt.assets.loaded());
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 1);
+    // The sounds come behind, eight a step.
+    EXPECT_FALSE(rt.sounds.has("s0"));
+    rt.assets.stream_step(rt.sounds);
+    EXPECT_TRUE(rt.sounds.has("s7"));
+    EXPECT_FALSE(rt.assets.sounds_loaded());
+    rt.assets.stream_step(rt.sounds);
+    EXPECT_TRUE(rt.assets.sounds_loaded());
+    EXPECT_TRUE(rt.assets.all_loaded());
     EXPECT_TRUE(rt.sounds.has("s8"));
     EXPECT_FALSE(rt.sounds.has("s4"));
+    EXPECT_EQ(rt.assets.errors().size(), 2u) << "the missing sound is not named twice";
 
     auto pic = rt.assets.picture("item_key");
     ASSERT_NE(pic, nullptr);
@@ -82,27 +94,21 @@ TEST_F(EngineAssets, PagesLoadedAheadCountOnceAndTheStepsSkipThem) {
     write("pictures.json", R"({"atlases":["atlas_0.png","atlas_1.png","atlas_2.png"],
         "pictures":{"a":{"atlas":0,"x":0,"y":0,"w":4,"h":4},"b":{"atlas":1,"x":0,"y":0,"w":4,"h":4},
                     "c":{"atlas":2,"x":0,"y":0,"w":4,"h":4},"c2":{"atlas":2,"x":4,"y":0,"w":4,"h":4}}})");
-    write("sounds/sounds.json", R"({"sounds":{"s0":"s0.wav","s1":"s1.wav"}})");
-    write("sounds/s0.wav", "RIFF");
-    write("sounds/s1.wav", "RIFF");
+    write("sounds/sounds.json", R"({"sounds":{}})");
+    for (const char* f : {"atlas_0.png", "atlas_1.png", "atlas_2.png"}) write(f, "not decoded without a platform");
     std::string error;
     ASSERT_TRUE(rt.assets.open(dir.string(), nullptr, error)) << error;
     rt.assets.load_pages_of({"c", "c2", "no_such_picture"});
-    EXPECT_DOUBLE_EQ(rt.assets.progress(), 1.0 / 5) << "one page, however many of its pictures are named";
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 1.0 / 3) << "one page, however many of its pictures are named";
     EXPECT_NE(rt.assets.picture("c")->mask, nullptr);
     EXPECT_EQ(rt.assets.picture("a")->mask, nullptr) << "the other pages wait for the steps";
     std::vector<double> progress;
     while (!rt.assets.load_step(rt.sounds)) progress.push_back(rt.assets.progress());
-    EXPECT_EQ(progress, (std::vector<double>{3.0 / 5}));
+    EXPECT_EQ(progress, (std::vector<double>{2.0 / 3})) << "a page a step, the one loaded ahead skipped";
     EXPECT_TRUE(rt.assets.loaded());
     EXPECT_NE(rt.assets.picture("a")->mask, nullptr);
     EXPECT_NE(rt.assets.picture("b")->mask, nullptr);
-    EXPECT_TRUE(rt.sounds.has("s1"));
-    // No atlas files here: each page says so once, in the order it was loaded.
-    ASSERT_EQ(rt.assets.errors().size(), 3u);
-    EXPECT_NE(rt.assets.errors()[0].find("atlas_2.png"), std::string::npos);
-    EXPECT_NE(rt.assets.errors()[1].find("atlas_0.png"), std::string::npos);
-    EXPECT_NE(rt.assets.errors()[2].find("atlas_1.png"), std::string::npos);
+    EXPECT_TRUE(rt.assets.errors().empty());
     rt.assets.load_pages_of({"a"});
     EXPECT_DOUBLE_EQ(rt.assets.progress(), 1) << "a page loaded already is not counted again";
 }
@@ -310,6 +316,160 @@ TEST(ColorMatrix, AdjustKeepsIdentityAndGreys) {
     EXPECT_GT(rotated[1], rotated[0]) << "red turns towards green";
     auto bright = apply(color_matrix_adjust(0, 1, 0.1f, 2), 100, 100, 100);
     EXPECT_NEAR(bright[0], (100 + 25.5f) * 2 - 128, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages in groups on the null platform, which needs only a page's header to make its texture.
+// `held` names files not there yet, as in a browser that fetches them after the title.
+struct GroupedAssets : ::testing::Test {
+    struct gated_platform : platform::null::NullPlatform {
+        std::set<std::string> held;
+        std::atomic<int> decodes{0};
+        bool file_ready(const std::string& path) override { return !held.count(fs::path(path).filename().string()); }
+        bool load_image(const std::string& path, Image& out, std::string& error) override {
+            ++decodes;
+            return NullPlatform::load_image(path, out, error);
+        }
+    };
+    gated_platform pf;
+    Runtime rt{&pf};
+    fs::path dir = fs::temp_directory_path() / ("velmora_groups_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sounds");
+        for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + ".lz4", page(8, 8));
+        write("pictures.json", R"({"atlases":["atlas_0.lz4","atlas_1.lz4","atlas_2.lz4"],
+            "page_groups":["first","scene","scene"],"first_groups":["first"],
+            "pictures":{"title":{"atlas":0,"x":0,"y":0,"w":4,"h":4},"s1":{"atlas":1,"x":0,"y":0,"w":4,"h":4},
+                        "s2":{"atlas":2,"x":0,"y":0,"w":4,"h":4}}})");
+        write("sounds/sounds.json", R"({"sounds":{}})");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& rel, const std::string& bytes) {
+        std::ofstream(dir / rel, std::ios::binary) << bytes;
+    }
+    static std::string page_header(uint32_t w, uint32_t h) {
+        std::string b = "VPG1";
+        for (uint32_t v : {w, h})
+            for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
+        return b;
+    }
+    // A header and as many bytes as the smallest coding of its pixels could take.
+    static std::string page(uint32_t w, uint32_t h) {
+        return page_header(w, h) + std::string(w * h * 4 / 255 + 1, '\0');
+    }
+    void open() {
+        std::string error;
+        ASSERT_TRUE(rt.assets.open(dir.string(), &pf, error)) << error;
+    }
+    platform::null::NullRenderer& renderer() { return dynamic_cast<platform::null::NullRenderer&>(pf.renderer()); }
+    void load_first() {
+        for (int i = 0; i < 10 && !rt.assets.load_step(rt.sounds); ++i) {}
+        ASSERT_TRUE(rt.assets.loaded());
+    }
+};
+
+TEST_F(GroupedAssets, AGroupIsRequestedStreamedReadyAndReleased) {
+    open();
+    EXPECT_EQ(rt.assets.groups(), (std::vector<std::string>{"first", "scene"}));
+    load_first();
+    auto s1 = rt.assets.picture("s1"), s2 = rt.assets.picture("s2");
+    EXPECT_NE(rt.assets.picture("title")->texture, 0u);
+    EXPECT_EQ(s1->texture, 0u) << "the loader waits for the first groups alone";
+    EXPECT_FALSE(rt.assets.group_loaded("scene"));
+    EXPECT_EQ(renderer().live_textures(), 1u);
+
+    // As in a window: streamed a page a step, never waiting for a worker.
+    rt.assets.settle_on_ask(false);
+    rt.assets.request_group("scene");
+    for (int i = 0; i < 400 && !rt.assets.group_ready("scene"); ++i) {
+        rt.assets.stream_step(rt.sounds);
+        ::usleep(2000);
+    }
+    ASSERT_TRUE(rt.assets.group_ready("scene"));
+    EXPECT_NE(s1->texture, 0u);
+    EXPECT_NE(s2->texture, 0u);
+    EXPECT_NE(s1->texture, s2->texture);
+    EXPECT_EQ(renderer().live_textures(), 3u);
+
+    const auto mask = s1->mask;
+    ASSERT_NE(mask, nullptr);
+    rt.assets.release_group("scene");
+    EXPECT_EQ(s1->texture, 0u);
+    EXPECT_EQ(s2->texture, 0u);
+    EXPECT_EQ(s1->mask, mask) << "hit tests go on with the page gone";
+    EXPECT_EQ(renderer().live_textures(), 1u);
+    EXPECT_FALSE(rt.assets.group_ready("scene"));
+    EXPECT_TRUE(rt.assets.loaded()) << "the loader's verdict stands";
+
+    // Headless and in tests a group asked about is finished on the spot.
+    rt.assets.settle_on_ask(true);
+    EXPECT_TRUE(rt.assets.group_ready("scene"));
+    EXPECT_NE(s1->texture, 0u);
+    EXPECT_EQ(rt.assets.pages_decoded(), 5u) << "the first page, the scene's two, and both again";
+    EXPECT_TRUE(rt.assets.group_ready("no_such_group"));
+    EXPECT_TRUE(rt.assets.errors().empty());
+}
+
+TEST_F(GroupedAssets, FilesNotThereYetHoldTheLoaderAndTheirGroup) {
+    pf.held = {"atlas_0.lz4", "atlas_2.lz4"};
+    open();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(rt.assets.load_step(rt.sounds));
+    EXPECT_DOUBLE_EQ(rt.assets.progress(), 0);
+    pf.held.erase("atlas_0.lz4");
+    load_first();
+    EXPECT_FALSE(rt.assets.group_ready("scene")) << "one of its pages is not there";
+    EXPECT_NE(rt.assets.picture("s1")->texture, 0u);
+    EXPECT_EQ(rt.assets.picture("s2")->texture, 0u);
+    pf.held.clear();
+    EXPECT_TRUE(rt.assets.group_ready("scene"));
+    EXPECT_TRUE(rt.assets.errors().empty());
+}
+
+TEST_F(GroupedAssets, DamagedPagesAreNamedAtOpenWithoutDecoding) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"no header", "VPG", "not a page"},
+        {"another format", "\x89PNG\r\n\x1a\n0000", "not a page"},
+        {"a zero size", page_header(0, 8), "bad size"},
+        {"too short for its size", page_header(2048, 2048) + std::string(100, 'x'), "cannot hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("atlas_2.lz4", c.bytes);
+        open();
+        ASSERT_EQ(rt.assets.errors().size(), 1u);
+        EXPECT_NE(rt.assets.errors()[0].find("atlas_2.lz4"), std::string::npos) << rt.assets.errors()[0];
+        EXPECT_NE(rt.assets.errors()[0].find(c.says), std::string::npos) << rt.assets.errors()[0];
+    }
+    fs::remove(dir / "atlas_1.lz4");
+    write("atlas_2.lz4", page(8, 8));
+    open();
+    ASSERT_EQ(rt.assets.errors().size(), 1u);
+    EXPECT_NE(rt.assets.errors()[0].find("missing atlas"), std::string::npos);
+    EXPECT_EQ(pf.decodes.load(), 0) << "all of it told without decoding a page";
+}
+
+TEST_F(GroupedAssets, APictureWhosePageIsNotLoadedDrawsNothing) {
+    open();
+    load_first();
+    auto shown = make<Bitmap>(rt.assets.picture("s1"));
+    rt.stage.root().add_child(shown);
+    rt.render();
+    EXPECT_EQ(renderer().draws(), 0) << "no coloured box in its place";
+    ASSERT_TRUE(rt.assets.group_ready("scene"));
+    rt.render();
+    EXPECT_EQ(renderer().draws(), 1);
+    rt.assets.release_group("scene");
+    rt.render();
+    EXPECT_EQ(renderer().draws(), 0);
 }
 
 }  // namespace

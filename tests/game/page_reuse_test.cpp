@@ -1,5 +1,6 @@
-// Every page is decoded once, by the loader: the map's passes (locked faces, the world's hue) and
-// the screen changes after it (scenes, their silhouettes, the way back) work from what loading kept.
+// A page is decoded only to become a texture: the map's passes (locked faces, the world's hue) and
+// the screen changes (scenes, their silhouettes, the way back) work from what loading kept, and
+// never decode a page to derive a picture from it.
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -12,10 +13,10 @@ namespace {
 TEST_F(MapTest, NoPageIsDecodedAgainAfterTheLoader) {
     reach_map();
     ASSERT_TRUE(rt->assets.loaded());
-    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/pictures.json");
-    const auto pages = nlohmann::json::parse(in)["atlases"].size();
-    const int decoded = pf->images_loaded;
-    EXPECT_EQ(size_t(decoded), pages) << "the loader reads each page once, the title's cursor included";
+    ASSERT_TRUE(rt->assets.group_loaded("map"));
+    EXPECT_GT(rt->assets.pages_decoded(), 0u);
+    EXPECT_EQ(size_t(pf->images_loaded.load()), rt->assets.pages_decoded())
+        << "each decode made a texture, the title's cursor included";
 
     auto play_round = [this](unsigned round) {
         root->level_to_play = round;
@@ -56,8 +57,9 @@ TEST_F(MapTest, NoPageIsDecodedAgainAfterTheLoader) {
         steps.push_back({"round " + std::to_string(r) + " and back", [=] { play_round(r); }});
     for (const Step& s : steps) {
         s.act();
-        EXPECT_EQ(pf->images_loaded, decoded) << s.what;
+        EXPECT_EQ(size_t(pf->images_loaded.load()), rt->assets.pages_decoded()) << s.what;
     }
+    EXPECT_FALSE(rt->assets.group_loaded("level2")) << "a scene left for the map releases its pages";
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ TEST_F(ShellPixelTest, TheLoaderIsThereAtOnceAndItsBarShowsTheTextsProgress) {
         ASSERT_NE(pic, nullptr) << name;
         EXPECT_NE(pic->texture, 0u) << name << " is not loaded for the first frame";
     }
-    rt->frame({});
     rt->render();
     const engine::Image first = rt->read_frame();
     double light = 0;
@@ -67,7 +66,8 @@ TEST_F(ShellPixelTest, TheLoaderIsThereAtOnceAndItsBarShowsTheTextsProgress) {
     const int row = int((trough.y + game::loader_bar::FILL_H / 2) * per_unit);
     const float left = bar->local_to_stage({(game::loader_bar::WIDTH - game::loader_bar::FILL_W) / 2, 0}).x;
     std::vector<double> seen;
-    while (root->screen() == "loader" && !rt->assets.loaded()) {
+    // The loader waits for its own and the title's pages alone: a few steps, then full.
+    for (int frame = 0; frame < 4 && root->screen() == "loader"; ++frame) {
         rt->render();
         const engine::Image with = rt->read_frame();
         bar->fill->visible = false;
@@ -86,9 +86,10 @@ TEST_F(ShellPixelTest, TheLoaderIsThereAtOnceAndItsBarShowsTheTextsProgress) {
         seen.push_back(percent);
         rt->frame({});
     }
-    ASSERT_GE(seen.size(), 5u);
-    EXPECT_LT(seen.front(), 25);
-    EXPECT_GT(seen.back(), 75);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_LT(seen.front(), 100);
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_TRUE(rt->assets.loaded());
 }
 
 TEST_F(ShellTest, MissingFilesAreNamedOnTheLoaderWhichStaysUp) {

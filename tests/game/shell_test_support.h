@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ struct recording_platform : engine::Platform {
     std::vector<engine::Image> cursor_images;
     bool has_cursor_images = true;
     bool full = false;
-    bool refuse_urls = false;  // as a platform with no browser to hand the address to
+    bool refuse_urls = false;           // as a platform with no browser to hand the address to
     std::atomic<int> images_loaded{0};  // decodes asked for, the loader's workers' too
+    // Files not yet there, as a browser fetching them after the title; empty: all are.
+    std::function<bool(const std::string&)> ready_files;
+    bool file_ready(const std::string& path) override { return !ready_files || ready_files(path); }
 
     engine::Renderer& renderer() override { return inner->renderer(); }
     engine::TextRenderer& text() override { return inner->text(); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "baker/atlas.h"
+#include "baker/groups.h"
 #include "baker/packer.h"
 #include "platform/sdl/sdl_image_io.h"
 
@@ -450,6 +451,94 @@ TEST_F(BakerAtlas, RefusesAPictureTooLargeForAPageByName) {
         EXPECT_NE(std::string(e.what()).find("\"huge_backdrop\""), std::string::npos) << e.what();
     }
     EXPECT_FALSE(fs::exists(dir / "pictures.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two small pictures of different groups would share a page if packed together by size.
+TEST_F(BakerAtlas, EachGroupHasPagesOfItsOwnInTheGivenOrder) {
+    std::vector<baker::Baked> pics;
+    pics.push_back(pattern("scene_a", 40, 30, 1));
+    pics.push_back(pattern("title_a", 50, 20, 2));
+    pics.push_back(pattern("scene_b", baker::kAtlasPage, 1500, 3));  // the scene takes two pages
+    pics.push_back(pattern("scene_c", baker::kAtlasPage, 1500, 6));
+    pics.push_back(pattern("title_b", 10, 10, 4));
+    pics.push_back(pattern("other", 12, 12, 5));
+    baker::PageGroups groups;
+    groups.of = [](const std::string& n) { return n == "other" ? std::string("late") : n.substr(0, n.find('_')); };
+    groups.order = {"title", "scene", "unused"};
+    groups.first = {"title", "unused"};
+    const auto pages = baker::write_atlases(pics, {}, dir.string(), 2, groups);
+
+    const nlohmann::json j = read_manifest();
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(j["page_groups"], nlohmann::json::parse(R"(["title", "scene", "scene", "late"])"))
+        << "in the order given, a group met later after them, none for an empty group";
+    EXPECT_EQ(j["first_groups"], nlohmann::json::parse(R"(["title"])")) << "only groups that have pages";
+    for (const baker::Baked& b : pics) {
+        SCOPED_TRACE(b.name);
+        const size_t page = j["pictures"][b.name]["atlas"].get<size_t>();
+        ASSERT_LT(page, j["page_groups"].size());
+        EXPECT_EQ(j["page_groups"][page], groups.of(b.name));
+    }
+}
+
+TEST_F(BakerAtlas, WithoutGroupsEveryPageIsTheFirstGroups) {
+    std::vector<baker::Baked> pics;
+    pics.push_back(pattern("a", 20, 20, 1));
+    baker::write_atlases(pics, {}, dir.string(), 1);
+    const nlohmann::json j = read_manifest();
+    EXPECT_EQ(j["page_groups"], nlohmann::json::parse(R"(["all"])"));
+    EXPECT_EQ(j["first_groups"], nlohmann::json::parse(R"(["all"])"));
+}
+
+TEST(BakerGroups, PicturesGoToTheScreensThatShowThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bg_loader", "loader"},
+        {"loader_bar_fill", "loader"},
+        {"title_logo", "title"},
+        {"custom_cursor_normal", "title"},
+        {"icon_mute_off", "title"},
+        {"fx_star_03", "shell"},
+        {"fx_unlock_02", "map"},
+        {"hud_icon_star", "shell"},
+        {"button_medium_green", "shell"},
+        {"flashlight_dark", "shell"},
+        {"level3_r8_item_4", "level3"},
+        {"level6_bg", "level6"},
+        {"cup", "rewards"},
+        {"cup_shadow", "rewards"},
+        {"slot_prize_100", "rewards"},
+        {"puzzle_image", "jigsaw"},
+        {"memory_face_2", "memory"},
+        {"maze_piece_9", "maze"},
+        {"chain_ball_red_04", "chain"},
+        {"rank_badge_expert_lit", "end"},
+        {"button_medium_orange", "end"},
+        {"intro_scene_2", "intro"},
+    };
+    for (const auto& [picture, group] : cases) EXPECT_EQ(baker::picture_group(picture), group) << picture;
+    EXPECT_THROW(baker::picture_group("cupboard"), std::runtime_error) << "a prefix rule needs its '_'";
+    EXPECT_THROW(baker::picture_group("a_new_picture"), std::runtime_error);
+    for (const std::string& g : baker::first_page_groups())
+        EXPECT_NE(std::find(baker::page_group_order().begin(), baker::page_group_order().end(), g),
+                  baker::page_group_order().end());
+}
+
+// The real bake: no page mixes groups, and every group the game asks for has pages.
+TEST(BakerGroups, TheBakedPagesFollowTheGroups) {
+    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/pictures.json");
+    ASSERT_TRUE(in);
+    const auto j = nlohmann::json::parse(in);
+    ASSERT_EQ(j["page_groups"].size(), j["atlases"].size());
+    for (auto& [name, p] : j["pictures"].items())
+        EXPECT_EQ(j["page_groups"][p["atlas"].get<size_t>()], baker::picture_group(name)) << name;
+    std::set<std::string> present(j["page_groups"].begin(), j["page_groups"].end());
+    for (const char* g : {"loader", "title", "shell", "map", "level1", "level2", "level3", "level4", "level5", "level6",
+                          "rewards", "jigsaw", "memory", "maze", "chain", "end"})
+        EXPECT_TRUE(present.count(g)) << g;
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ Surface half_size(cairo_surface_t* s) {
 }
 
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
-                                     const std::string& out, int threads) {
+                                     const std::string& out, int threads, const PageGroups& groups) {
     std::vector<PixelRect> sizes;
     for (const Baked& b : pics) {
         sizes.push_back(
@@ -209,26 +209,43 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
         r.w += r.w & 1;
         r.h += r.h & 1;
     }
-    // Pictures of a pixel per unit or fewer would lose detail at half size: they go on pages of
-    // their own, which serve both sets as they are. Those pages come last.
-    std::vector<size_t> group[2];
-    for (size_t i = 0; i < pics.size(); ++i) group[pics[i].scale <= 1].push_back(i);
-    std::vector<Placement> places(pics.size());
-    int pages = 0, halved_pages = 0;
-    for (int g = 0; g < 2; ++g) {
-        std::vector<PixelRect> group_sizes;
-        for (size_t i : group[g]) group_sizes.push_back(even[i]);
-        const std::vector<Placement> placed = pack(group_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
-        int used = 0;
-        for (size_t k = 0; k < placed.size(); ++k) {
-            places[group[g][k]] = {pages + placed[k].page, placed[k].x, placed[k].y};
-            used = std::max(used, placed[k].page + 1);
-        }
-        pages += used;
-        if (g == 0) halved_pages = pages;
+    // Each group is packed on its own pages, numbered group after group. Within a group, pictures
+    // of a pixel per unit or fewer would lose detail at half size: they go on pages of their own,
+    // which serve both sets as they are, after the group's other pages.
+    std::vector<std::string> group_names = groups.order;
+    std::vector<size_t> group_of(pics.size());
+    for (size_t i = 0; i < pics.size(); ++i) {
+        const std::string g = groups.of ? groups.of(pics[i].name) : "all";
+        auto it = std::find(group_names.begin(), group_names.end(), g);
+        if (it == group_names.end()) it = group_names.insert(group_names.end(), g);
+        group_of[i] = size_t(it - group_names.begin());
     }
+    std::vector<Placement> places(pics.size());
+    std::vector<std::string> page_groups;
+    std::vector<bool> halved;  // per page: it has a half-size twin
+    for (size_t g = 0; g < group_names.size(); ++g)
+        for (int full = 0; full < 2; ++full) {
+            std::vector<size_t> members;
+            std::vector<PixelRect> member_sizes;
+            for (size_t i = 0; i < pics.size(); ++i)
+                if (group_of[i] == g && (pics[i].scale <= 1) == bool(full)) {
+                    members.push_back(i);
+                    member_sizes.push_back(even[i]);
+                }
+            if (members.empty()) continue;
+            const std::vector<Placement> placed = pack(member_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
+            const int first_page = int(page_groups.size());
+            int used = 0;
+            for (size_t k = 0; k < members.size(); ++k) {
+                places[members[k]] = {first_page + placed[k].page, placed[k].x, placed[k].y};
+                used = std::max(used, placed[k].page + 1);
+            }
+            page_groups.insert(page_groups.end(), size_t(used), group_names[g]);
+            halved.insert(halved.end(), size_t(used), !full);
+        }
     if (!check_packing(sizes, places, kAtlasPage, kAtlasPage, kAtlasPad))
         throw std::runtime_error("atlas packing overlapped");
+    const int pages = int(page_groups.size());
     // Each page is trimmed to what it holds.
     std::vector<PixelRect> page_size(size_t(pages), PixelRect{0, 0, 1, 1});
     for (size_t i = 0; i < pics.size(); ++i) {
@@ -267,7 +284,7 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
             if (!f) throw std::runtime_error("cannot write " + path);
         };
         write_page(s.get(), "atlas_" + std::to_string(page) + ".lz4");
-        if (int(page) < halved_pages) write_page(half_size(s.get()).get(), "atlas_" + std::to_string(page) + "_1x.lz4");
+        if (halved[page]) write_page(half_size(s.get()).get(), "atlas_" + std::to_string(page) + "_1x.lz4");
         for (size_t i = 0; i < pics.size(); ++i)
             if (size_t(places[i].page) == page)
                 masks[i] = encode_alpha(s.get(), {places[i].x, places[i].y, sizes[i].w, sizes[i].h});
@@ -293,9 +310,15 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
     for (int p = 0; p < pages; ++p) j["atlases"].push_back("atlas_" + std::to_string(p) + ".lz4");
     j["atlases_1x"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p)
-        j["atlases_1x"].push_back("atlas_" + std::to_string(p) + (p < halved_pages ? "_1x.lz4" : ".lz4"));
+        j["atlases_1x"].push_back("atlas_" + std::to_string(p) + (halved[size_t(p)] ? "_1x.lz4" : ".lz4"));
     j["masks"] = nlohmann::ordered_json::array();
     for (int p = 0; p < pages; ++p) j["masks"].push_back("atlas_" + std::to_string(p) + ".mask");
+    j["page_groups"] = page_groups;
+    nlohmann::ordered_json first = nlohmann::ordered_json::array();
+    for (const std::string& g : groups.first)
+        if (std::find(page_groups.begin(), page_groups.end(), g) != page_groups.end()) first.push_back(g);
+    if (!groups.of) first.push_back("all");
+    j["first_groups"] = first;
     nlohmann::ordered_json pj = nlohmann::ordered_json::object();
     for (size_t i = 0; i < pics.size(); ++i) {
         pj[pics[i].name] = {{"atlas", places[i].page}, {"x", places[i].x}, {"y", places[i].y},

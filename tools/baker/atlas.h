@@ -1,5 +1,6 @@
 #pragma once
 // Cropping drawn pictures, packing them into atlas pages and writing pictures.json.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,20 @@ std::string encode_page(cairo_surface_t* s);
 // the 2 x 2 it covers (pixels past an odd edge count as clear).
 Surface half_size(cairo_surface_t* s);
 
+// Pictures are packed per group onto pages of their own, so a group's pages can be loaded and
+// released together. Without `of`, every picture is in one group named "all".
+struct PageGroups {
+    std::function<std::string(const std::string&)> of;  // picture name -> group
+    std::vector<std::string> order;                     // groups' page order; others follow as met
+    std::vector<std::string> first;                     // what the loader waits for
+};
+
 // Packs and writes atlas_N.lz4, its half-size twin atlas_N_1x.lz4 (every picture on an even pixel,
 // so its rect there is its rect halved), each page's hit masks as atlas_N.mask, and then pictures.json
-// into `out`. Throws on failure, naming a picture too large for a page. Returns the size of each
-// page written.
+// into `out` (with "page_groups", one per page, and "first_groups"). Throws on failure, naming a
+// picture too large for a page. Returns the size of each page written.
 std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::vector<Sequence>& seqs,
-                                     const std::string& out, int threads);
+                                     const std::string& out, int threads, const PageGroups& groups = {});
 
 // Debug views: every picture as its own PNG plus contact sheets on a checkerboard.
 void write_preview(const std::vector<Baked>& pics, const std::string& dir);

@@ -14,6 +14,7 @@
 
 #include "atlas.h"
 #include "emoji.h"
+#include "groups.h"
 #include "manifest.h"
 #include "painters.h"
 #include "scene_checks.h"
@@ -173,7 +174,9 @@ int main(int argc, char** argv) {
         }
         if (opt.report) print_scene_report(scenes, stdout);
         scenes.write_runtime(opt.out);  // before pictures.json, which marks the bake complete
-        std::vector<PixelRect> pages = write_atlases(baked, sequences, opt.out, threads);
+        std::vector<PixelRect> pages = write_atlases(
+            baked, sequences, opt.out, threads,
+            {[](const std::string& name) { return picture_group(name); }, page_group_order(), first_page_groups()});
         if (opt.times)
             std::fprintf(stderr, "drawing took %.1f s, writing %.1f s\n",
                          std::chrono::duration<double>(drawn_at - start).count(),

@@ -117,6 +117,7 @@ void level_select::open_level() {
     r->level_to_play = r->get_item_index(name);
     log_line("open_level: level_to_play " + std::to_string(r->level_to_play));
     std::weak_ptr<engine::Node> weak = weak_from_this();
+    r->prepare_screen(level_scene_label(r->level_to_play));
     r->fade_to_black([weak] {
         auto self = weak.lock();
         if (!self) return;

@@ -48,7 +48,9 @@ void bob(const std::shared_ptr<engine::Node>& node, float amplitude, double peri
 std::shared_ptr<engine::Node> backdrop(const char* picture) { return art::picture(picture, picture); }
 }  // namespace
 
-void game_root::goto_screen(const std::string& label) { goto_and_play(label); }
+void game_root::goto_screen(const std::string& label) {
+    when_ready(groups_of_screen(label), guarded([label](game_root& r) { r.goto_and_play(label); }));
+}
 
 // The guide's own layer is under the shell's popups; a game that covers the stage has it
 // drawn above itself for as long as it stands there.
@@ -338,7 +340,9 @@ bool game_root::loading_step() {
         return true;
     }
     log_line("loader: loaded");
-    fade_to_black(guarded([](game_root& r) { r.goto_and_stop(r.has_intro == "yes" ? INTRO : SPLASH); }));
+    start_streaming();
+    if (has_intro == "yes") prepare_screen("intro");
+    fade_to_black(guarded([](game_root& r) { r.go_to_frame(r.has_intro == "yes" ? INTRO : SPLASH); }));
     return true;
 }
 
@@ -349,6 +353,7 @@ void game_root::enter_intro() {
 }
 
 void game_root::enter_splash() {
+    keep_only({next_scene()});  // the loader's and the intro's pages go
     set_up_cursor();
     start_music();
     set_up_shell_controls();
@@ -371,7 +376,7 @@ void game_root::enter_splash() {
 
 void game_root::on_new_game(engine::PointerEvent&) {
     play_sound("_sound_button");
-    fade_to_black(guarded([](game_root& r) { r.goto_and_stop(LEVEL_SELECT); }));
+    fade_to_black(guarded([](game_root& r) { r.go_to_frame(LEVEL_SELECT); }));
 }
 
 void game_root::enter_level_select() {
@@ -393,6 +398,8 @@ void game_root::enter_scene(int frame) {
         _dispatcher.subscribe(ScreenEvent::SHOW_LEVEL_SCORE, this, &game_root::show_level_score);
         _dispatcher.subscribe(ScreenEvent::SHOW_SLOT, this, &game_root::show_slot);
     }
+    // This scene and the rewards that follow its round; any other scene's pages go.
+    keep_only({SCENE_LABELS[frame - LEVEL1], "rewards"});
     stop();
     fade_from_black(1);
     if (auto* bg = child("bg_7"); bg && frame == LEVEL1) bg->alpha = level_to_play == 1 ? 0.f : 1.f;

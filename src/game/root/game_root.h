@@ -97,6 +97,7 @@ public:
     void fade_from_black(double seconds = 1) override;
     void hide_fadder() override;
     void goto_screen(const std::string& label) override;
+    void prepare_screen(const std::string& label) override;
     void pojavise() override;
     void pojavise_over(engine::Node& game) override;
     void trgnise() override;
@@ -138,6 +139,7 @@ public:
     void build_games();
     void subscribe_games();
     void open_table_game(const struct game_entry& entry, const ScreenEvent& e);
+    void open_table_game_now(const struct game_entry& entry, const ScreenEvent& e);
     void too_fast(const ScreenEvent& e);
     void show_notifications(const ScreenEvent& e);
 
@@ -189,6 +191,12 @@ public:
 
     const char* class_name() const override { return "game_root"; }
 
+    // The page groups a screen shows (by its frame label; "" gives none).
+    static std::vector<std::string> groups_of_screen(const std::string& label);
+    static std::vector<std::string> groups_of_frame(int frame);
+    // Runs `then` once these groups are in; meanwhile a small indicator moves over the black.
+    void when_ready(const std::vector<std::string>& groups, std::function<void()> then);
+
 private:
     SettingOverrides overrides_;
     uint64_t key_listener_ = 0;
@@ -202,6 +210,18 @@ private:
     bool intro_popup_open_ = false;
     bool mood_popup_open_ = false;
     uint64_t error_fade_ = 0;
+    bool streaming_ = false;
+    bool waiting_for_rewards_ = false;
+    std::shared_ptr<engine::Node> wait_indicator_;
+    uint64_t wait_spin_ = 0;
+    std::string next_scene() const;  // the scene of the first unlocked round
+    void start_streaming();
+    bool stream_tick();  // false once the game has stopped on a damaged file
+    void show_stop_message(const std::string& text);
+    // Releases the groups neither resident (title, shell, map) nor in `wanted`, and asks for these.
+    void keep_only(std::vector<std::string> wanted);
+    void go_to_frame(int frame);  // the frame once its groups are in
+    void show_wait_indicator(bool on);
 
     std::shared_ptr<game_root> self();
     std::function<void()> guarded(std::function<void(game_root&)> fn);

@@ -233,6 +233,7 @@ void game_root::build_end() {
 }
 
 void game_root::enter_levels_end() {
+    keep_only({"end"});  // the chain's pages go
     stop();
     fade_from_black(1);
     auto* ppo = child("_ppo");
@@ -349,7 +350,7 @@ void game_root::on_no(engine::PointerEvent&) {
     if (auto* no = popup->child("btn_no")) no->off_all(engine::PointerType::Click);
     engine::rt().tweens.scale_to(popup, 0, 1);
     engine::rt().clock.delay(1000, guarded([](game_root& r) {
-                                 r.fade_to_black(r.guarded([](game_root& s) { s.goto_and_stop(MORE_GAMES); }));
+                                 r.fade_to_black(r.guarded([](game_root& s) { s.go_to_frame(MORE_GAMES); }));
                              }));
 }
 

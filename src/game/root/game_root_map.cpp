@@ -223,7 +223,7 @@ void game_root::set_bg(const std::string& worl) {
     if (bg) bg->picture = mColorMatrix;
 }
 
-void game_root::goto_final_score() { goto_and_stop(LEVELS_END); }
+void game_root::goto_final_score() { go_to_frame(LEVELS_END); }
 
 void game_root::on_btn_back(engine::PointerEvent&) {
     play_sound("_sound_button");

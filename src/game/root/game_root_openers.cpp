@@ -59,6 +59,15 @@ void game_root::show_level_score(const ScreenEvent& e) {
 }
 
 void game_root::show_surprise(const ScreenEvent& e) {
+    if (!engine::rt().assets.group_loaded("rewards") || waiting_for_rewards_) {
+        // Asked for with the scene; in the rare case it is not in yet, the popup comes when it is.
+        waiting_for_rewards_ = true;
+        when_ready({"rewards"}, guarded([e](game_root& r) {
+                       r.waiting_for_rewards_ = false;
+                       r.show_surprise(e);
+                   }));
+        return;
+    }
     log_line("show_surprise: round " + std::to_string(level_to_play));
     engine::Node* node = nullptr;
     auto* t = target_of<surprise_target>(*this, "_surprise", e.type, &node);
@@ -90,7 +99,9 @@ void game_root::open_game(const ScreenEvent& e, const std::string& target) {
     engine::rt().tweens.tween(node, std::move(s));
 }
 
-void game_root::show_slot(const ScreenEvent& e) { open_game(e, "_wheel"); }
+void game_root::show_slot(const ScreenEvent& e) {
+    when_ready({"rewards"}, guarded([e](game_root& r) { r.open_game(e, "_wheel"); }));
+}
 
 void game_root::build_games() {
     // Over the scenes, the HUD and the rewards; below the too-fast block, the notifications,
@@ -113,6 +124,16 @@ void game_root::subscribe_games() {
 }
 
 void game_root::open_table_game(const game_entry& entry, const ScreenEvent& e) {
+    for (const std::string& g : entry.next_pages) engine::rt().assets.request_group(g);
+    if (!entry.pages.empty()) {
+        // The map was faded to black for the game: it waits there until its pages are in.
+        when_ready(entry.pages, guarded([&entry, e](game_root& r) { r.open_table_game_now(entry, e); }));
+        return;
+    }
+    open_table_game_now(entry, e);
+}
+
+void game_root::open_table_game_now(const game_entry& entry, const ScreenEvent& e) {
     if (entry.hides_logo) {
         if (!child(entry.name)) {
             log_line("no target for " + e.type);

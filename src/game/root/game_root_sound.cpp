@@ -82,6 +82,17 @@ void game_root::start_music() {
     char* end = nullptr;
     double v = std::strtod(music_volume.c_str(), &end);
     volumeAdjust = (end && *end == '\0' && !music_volume.empty()) ? v : 0.25;
+    if (!engine::rt().sounds.has(music) && !engine::rt().assets.sounds_loaded()) {
+        // The sounds stream in behind the title: the music starts as soon as it is there.
+        auto id = std::make_shared<engine::CallId>(0);
+        *id = engine::rt().clock.every_frame(guarded([id](game_root& r) {
+            auto& rt = engine::rt();
+            if (!rt.sounds.has(r.music) && !rt.assets.sounds_loaded()) return;
+            rt.clock.cancel(*id);
+            if (r.music_on) r.channel = rt.sounds.play(r.music, MUSIC_REPEATS, MUSIC_START_MS, float(r.volumeAdjust));
+        }));
+        return;
+    }
     channel = engine::rt().sounds.play(music, MUSIC_REPEATS, MUSIC_START_MS, float(volumeAdjust));
 }
 

@@ -10,10 +10,15 @@ namespace game {
 
 const std::vector<game_entry>& game_table() {
     static const std::vector<game_entry> table = {
-        {"_bonus1_match3", ScreenEvent::SHOW_BONUS1, [] { return engine::make<game_match3>(); }, false},
-        {"_bonus2", ScreenEvent::SHOW_BONUS2, [] { return engine::make<memory_game>(); }, false},
-        {"_bonus3", ScreenEvent::SHOW_BONUS3, [] { return engine::make<maze_game>(); }, true},
-        {"_bonus4", ScreenEvent::SHOW_BONUS4, [] { return engine::make<chain::chain_bonus>(); }, false},
+        {"_bonus1_match3", ScreenEvent::SHOW_BONUS1, [] { return engine::make<game_match3>(); }, false, {"jigsaw"}, {}},
+        {"_bonus2", ScreenEvent::SHOW_BONUS2, [] { return engine::make<memory_game>(); }, false, {"memory"}, {}},
+        {"_bonus3", ScreenEvent::SHOW_BONUS3, [] { return engine::make<maze_game>(); }, true, {"maze"}, {}},
+        {"_bonus4",
+         ScreenEvent::SHOW_BONUS4,
+         [] { return engine::make<chain::chain_bonus>(); },
+         false,
+         {"chain"},
+         {"end"}},
     };
     return table;
 }

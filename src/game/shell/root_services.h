@@ -33,6 +33,8 @@ public:
     virtual void fade_from_black(double seconds = 1) = 0;
     // Moves the root to a screen by its frame label ("level select", "level3", "splash").
     virtual void goto_screen(const std::string& label) = 0;
+    // Asks for the pages of that screen ahead of a fade that will end on it.
+    virtual void prepare_screen(const std::string& label) { (void)label; }
 
     // The guide character comes in beside a popup, and withdraws.
     virtual void pojavise() = 0;

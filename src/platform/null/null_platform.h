@@ -75,7 +75,7 @@ private:
     int next_channel_ = 0;
 };
 
-class NullPlatform final : public engine::Platform {
+class NullPlatform : public engine::Platform {
 public:
     engine::Renderer& renderer() override { return renderer_; }
     engine::TextRenderer& text() override { return text_; }

@@ -1,0 +1,122 @@
+#include "groups.h"
+
+#include <stdexcept>
+
+namespace baker {
+
+namespace {
+
+// A name ending in '*' matches every picture that starts with the rest; the first rule that
+// matches wins. A picture two screens share belongs to the more general group (shell).
+struct Rule {
+    const char* pattern;
+    const char* group;
+};
+
+const Rule RULES[] = {
+    // The loader shows these while everything else loads.
+    {"bg_loader", "loader"},
+    {"loader_*", "loader"},
+    // The title, its buttons, the shell's controls it shows, the pointer and the name popup.
+    {"bg_title", "title"},
+    {"title_*", "title"},
+    {"button_large_*", "title"},
+    {"icon_mute_*", "title"},
+    {"icon_fullscreen", "title"},
+    {"btn_link_logo", "title"},
+    {"btn_twitter", "title"},
+    {"btn_facebook", "title"},
+    {"custom_cursor_normal", "title"},
+    {"popup_panel_name", "title"},
+    {"input_field", "title"},
+    // The intro clip, shown only when the game is set to have one.
+    {"intro_scene_*", "intro"},
+    // Used on many screens: buttons, popups, the guide, the HUD, the effects, the torch.
+    {"button_medium_green", "shell"},
+    {"button_medium_blue", "shell"},
+    {"popup_panel_intro", "shell"},
+    {"popup_panel_mood", "shell"},
+    {"popup_panel_score", "shell"},
+    {"popup_panel_final", "shell"},  // the map's final-bonus popup and the world bonus frames
+    {"notification_strip", "shell"},
+    {"guide_cha*", "shell"},
+    {"mood_*", "shell"},
+    {"block_*", "shell"},
+    {"hud_*", "shell"},
+    {"walkthrough_bubble*", "shell"},
+    {"fx_unlock*", "map"},  // the map's unlocking pass alone
+    {"fx_*", "shell"},
+    {"star_on", "shell"},
+    {"star_off", "shell"},
+    {"share_*", "shell"},
+    {"flashlight_dark", "shell"},  // the night rounds of two scenes
+    {"cursor_flashlight", "shell"},
+    // The world map.
+    {"bg_level_select", "map"},
+    {"world_island_*", "map"},
+    {"final_gate", "map"},
+    {"map_path_*", "map"},
+    {"level_stop", "map"},
+    {"lock_badge", "map"},
+    {"mark_completed", "map"},
+    {"restart_icon", "map"},
+    {"bonus_stop_*", "map"},
+    {"btn_back_map", "map"},
+    // Each scene with its items and inventory pictures.
+    {"level1_*", "level1"},
+    {"level2_*", "level2"},
+    {"level3_*", "level3"},
+    {"level4_*", "level4"},
+    {"level5_*", "level5"},
+    {"level6_*", "level6"},
+    // The reward games after a round: cups with the bet panel, and the slot wheel.
+    {"cups_*", "rewards"},
+    {"cup", "rewards"},
+    {"cup_*", "rewards"},
+    {"bet_*", "rewards"},
+    {"slot_*", "rewards"},
+    {"popup_panel_slot", "rewards"},
+    // The bonus games and the chain.
+    {"puzzle_image", "jigsaw"},
+    {"jigsaw_*", "jigsaw"},
+    {"bg_bonus_memory", "memory"},
+    {"memory_*", "memory"},
+    {"maze_*", "maze"},
+    {"chain_*", "chain"},
+    // The final score and the more-games screen.
+    {"end_*", "end"},
+    {"rank_badge_*", "end"},
+    {"next_game_panel", "end"},
+    {"button_medium_orange", "end"},
+    {"more_games_*", "end"},
+    {"bg_more_games", "end"},
+    {"bg_final", "end"},
+};
+
+bool matches(const std::string& pattern, const std::string& name) {
+    if (!pattern.empty() && pattern.back() == '*')
+        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return name == pattern;
+}
+
+}  // namespace
+
+std::string picture_group(const std::string& picture) {
+    for (const Rule& r : RULES)
+        if (matches(r.pattern, picture)) return r.group;
+    throw std::runtime_error("picture \"" + picture + "\" belongs to no page group (tools/baker/groups.cpp)");
+}
+
+const std::vector<std::string>& page_group_order() {
+    static const std::vector<std::string> order = {"loader", "title",  "shell",  "map",    "level1",  "level2",
+                                                   "level3", "level4", "level5", "level6", "rewards", "jigsaw",
+                                                   "memory", "maze",   "chain",  "end",    "intro"};
+    return order;
+}
+
+const std::vector<std::string>& first_page_groups() {
+    static const std::vector<std::string> first = {"loader", "title"};
+    return first;
+}
+
+}  // namespace baker
