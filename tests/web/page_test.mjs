@@ -86,8 +86,13 @@ test('the title, New game by mouse, a typed name and OK by touch reach the map',
     await ask(page, 'wait 1500');  // the title's buttons settle
     const newGame = await ask(page, 'node btn_new_game');
     await page.mouse.click(...onPage(newGame.px, newGame.py));
-    await ask(page, 'wait 2500');
-    assert.equal((await ask(page, 'node popup_name')).shown, true, 'the click opened the name popup');
+    // The map's pages may still be on their way: the popup comes once they are in, behind the black.
+    let popup;
+    for (let t = 0; t < 20000 && !(popup && popup.shown && popup.alpha === 1); t += 500) {
+      await ask(page, 'wait 500');
+      popup = await ask(page, 'node popup_name');
+    }
+    assert.equal(popup.shown, true, 'the click opened the name popup');
 
     await page.keyboard.type('Ada');
     await ask(page, 'wait 400');
