@@ -3,9 +3,7 @@
 // what the stage shows (where the items of a round are, which face a memory tile has). An answer
 // that does not come in time fails the test and ends the session instead of blocking it.
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -13,10 +11,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include "piped_game.h"
 
 #include "game/shell/rounds_table.h"
 
@@ -36,50 +33,28 @@ public:
     static constexpr int ANSWER_TIMEOUT_MS = 60000;
 
     // `extra` goes on the command line after the usual options ("--start-at", "world2").
-    explicit session(const std::string& seed = "1", const std::vector<std::string>& extra = {}) {
-        std::signal(SIGPIPE, SIG_IGN);  // a binary that died must fail the test, not kill it
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::freopen("/dev/null", "w", stderr);
-            std::vector<const char*> argv{VELMORA_BIN, "--headless", "--seed", seed.c_str(), "--script", "-"};
-            for (auto& a : extra) argv.push_back(a.c_str());
-            argv.push_back(nullptr);
-            execv(VELMORA_BIN, const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-    }
+    explicit session(const std::string& seed = "1", const std::vector<std::string>& extra = {})
+        : game_(VELMORA_BIN, args(seed, extra)) {}
+    // A game still answering is asked to quit, and waited for.
     ~session() {
-        if (to_ >= 0) {
-            if (!dead_) send("quit\n");
-            close(to_);
-        }
-        if (from_ >= 0) close(from_);
-        if (pid_ > 0) {
-            if (dead_) kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+        if (ok()) {
+            std::string bye;
+            game_.exchange("quit", bye, ANSWER_TIMEOUT_MS);
         }
     }
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
-    bool ok() const { return pid_ > 0 && to_ >= 0 && from_ >= 0 && !dead_; }
+    bool ok() const { return game_.running(); }
 
-    // One command and its answer; a refused command fails the test.
+    // One command and its answer; a refused command fails the test, a missing answer ends the session.
     json cmd(const std::string& line) {
-        if (dead_) return json();
-        if (!send(line + "\n")) return lost(line, "the binary is gone");
+        if (!ok()) return json();
         std::string answer;
-        if (!read_line(answer)) return lost(line, "no answer in time");
+        if (!game_.exchange(line, answer, ANSWER_TIMEOUT_MS)) {
+            ADD_FAILURE() << line << ": no answer in time, or the binary is gone";
+            return json();
+        }
         json j = json::parse(answer, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << line << " -> " << answer;
         EXPECT_TRUE(j.value("ok", false)) << line << " -> " << answer;
@@ -107,43 +82,12 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    bool dead_ = false;
-    std::string pending_;
+    piped_game game_;
 
-    bool send(const std::string& text) {
-        size_t done = 0;
-        while (done < text.size()) {
-            ssize_t n = write(to_, text.data() + done, text.size() - done);
-            if (n <= 0) return false;
-            done += size_t(n);
-        }
-        return true;
-    }
-    bool read_line(std::string& line) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ANSWER_TIMEOUT_MS);
-        for (;;) {
-            if (auto nl = pending_.find('\n'); nl != std::string::npos) {
-                line = pending_.substr(0, nl);
-                pending_.erase(0, nl + 1);
-                return true;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{from_, POLLIN, 0};
-            if (poll(&p, 1, int(left.count())) <= 0) continue;
-            char buf[1 << 16];
-            ssize_t n = read(from_, buf, sizeof buf);
-            if (n <= 0) return false;
-            pending_.append(buf, size_t(n));
-        }
-    }
-    json lost(const std::string& line, const char* why) {
-        ADD_FAILURE() << line << ": " << why;
-        dead_ = true;
-        return json();
+    static std::vector<std::string> args(const std::string& seed, const std::vector<std::string>& extra) {
+        std::vector<std::string> a{"--headless", "--seed", seed, "--script", "-"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
     }
 };
 
