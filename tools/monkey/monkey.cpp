@@ -143,7 +143,9 @@ struct monkey {
         int won = 0;
         for (int b = 1; b <= 3; ++b) won += st["_bonuses_completed"][size_t(b)].get<bool>();
         const double keys = st["keys"].get<double>();
-        if (keys != won && keys != 0)
+        // A world bonus gives its key at the end of play and counts as won at its end popup's
+        // Continue: one key ahead while that popup stands.
+        if (keys != won && keys != won + 1 && keys != 0)
             fail("keys " + st["keys"].dump() + " for " + std::to_string(won) + " bonuses won");
         return st.value("screen", "");
     }
