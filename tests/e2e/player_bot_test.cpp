@@ -6,6 +6,7 @@
 // stocks, keys against the bonuses won, and every one of the twelve screens reached.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -346,6 +347,12 @@ std::vector<std::string> bot_seeds() {
     return {"1", "20261224", "987654321"};
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PlayerBot, ::testing::ValuesIn(bot_seeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayerBot, ::testing::ValuesIn(bot_seeds()),
+                         [](const ::testing::TestParamInfo<std::string>& seed) {
+                             std::string name;  // the seed's digits, as a test name may hold no other
+                             for (char c : seed.param)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name.empty() ? std::string("seed") : name;
+                         });
 
 }  // namespace
