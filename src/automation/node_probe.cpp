@@ -29,7 +29,7 @@ bool is_inside(const engine::Node* root, const engine::Node* n) {
     return false;
 }
 
-std::optional<engine::Vec2> click_point(const engine::Stage& stage, const engine::Node& n) {
+std::optional<engine::Vec2> click_point(const engine::Stage& stage, const engine::Node& n, float max_points) {
     const engine::Rect stage_rect{0, 0, float(engine::STAGE_WIDTH), float(engine::STAGE_HEIGHT)};
     engine::Rect b = n.stage_bounds();
     float l = std::max(b.x, stage_rect.x), t = std::max(b.y, stage_rect.y);
@@ -39,7 +39,7 @@ std::optional<engine::Vec2> click_point(const engine::Stage& stage, const engine
 
     // A grid over the visible bounds, fine enough to find small opaque parts, nearest first.
     const float area = (r - l) * (btm - t);
-    const float step = std::max(1.0f, std::sqrt(area / 40000.0f));
+    const float step = std::max(1.0f, std::sqrt(area / max_points));
     std::vector<engine::Vec2> pts;
     for (float y = t + step / 2; y < btm; y += step)
         for (float x = l + step / 2; x < r; x += step) pts.push_back({x, y});
@@ -110,6 +110,37 @@ json describe_node(const engine::Stage& stage, const engine::Node& n) {
     j["px"] = p ? num(p->x) : json(nullptr);
     j["py"] = p ? num(p->y) : json(nullptr);
     return j;
+}
+
+json clickables(const engine::Stage& stage, const engine::Node& root) {
+    const engine::Rect stage_rect{0, 0, float(engine::STAGE_WIDTH), float(engine::STAGE_HEIGHT)};
+    json out = json::array();
+    // Depth first in display order; a hidden node hides its whole subtree, so it is not entered.
+    std::vector<const engine::Node*> todo{&root};
+    while (!todo.empty()) {
+        const engine::Node* n = todo.back();
+        todo.pop_back();
+        if (!n->visible || n->alpha <= 0) continue;
+        const auto& kids = n->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(it->get());
+        if (n == &root || !n->has_handlers() || !n->shown_in_tree()) continue;
+        const engine::Rect b = n->stage_bounds();
+        if (!b.intersects(stage_rect)) continue;
+        // A coarser grid than a node query's: the listing walks every handler on the stage.
+        auto p = click_point(stage, *n, 1600);
+        if (!p) continue;
+        auto* bm = dynamic_cast<const engine::Bitmap*>(n);
+        out.push_back(json{{"path", path_from(&root, n)},
+                           {"class", n->class_name()},
+                           {"picture", bm && bm->picture ? json(bm->picture->name) : json(nullptr)},
+                           {"x", num(b.x)},
+                           {"y", num(b.y)},
+                           {"w", num(b.w)},
+                           {"h", num(b.h)},
+                           {"px", num(p->x)},
+                           {"py", num(p->y)}});
+    }
+    return out;
 }
 
 }  // namespace automation

@@ -20,8 +20,14 @@ bool is_inside(const engine::Node* root, const engine::Node* n);
 
 // A stage point where the pointer now reaches `n` or one of its children: an opaque pixel,
 // as near the centre of its visible bounds as can be found.
-std::optional<engine::Vec2> click_point(const engine::Stage& stage, const engine::Node& n);
+// `max_points` bounds the grid tried; the default finds parts a few pixels across.
+std::optional<engine::Vec2> click_point(const engine::Stage& stage, const engine::Node& n, float max_points = 40000);
 
 nlohmann::json describe_node(const engine::Stage& stage, const engine::Node& n);
+
+// Every shown node below `root` with pointer handlers of its own that a click now reaches, in
+// display order: its path, class, picture, stage rectangle and a point to click. One walk of the
+// tree, so a caller needs no query a node to find what can be pressed.
+nlohmann::json clickables(const engine::Stage& stage, const engine::Node& root);
 
 }  // namespace automation

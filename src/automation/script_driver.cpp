@@ -401,6 +401,10 @@ json ScriptDriver::execute(const std::string& raw, bool& quit) {
         for (auto& c : n->children()) names.push_back(c->name);
         return json{{"ok", true}, {"path", path}, {"children", names}};
     }
+    if (cmd == "clickables") {
+        if (args != 0) return fail("clickables takes no argument: " + quote(line));
+        return json{{"ok", true}, {"clickables", clickables(rt_.stage, game::root_node(root_))}};
+    }
     if (cmd == "quit") {
         if (args != 0) return fail("quit takes no argument: " + quote(line));
         quit = true;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chain_support.h"
 #include "playthrough_support.h"
 
 namespace {
@@ -22,9 +23,9 @@ using nlohmann::json;
 struct entry {
     double x, y, angle;
 };
-struct pt {
-    double x, y;
-};
+using e2e::colour_of;
+using e2e::first_touched;
+using e2e::pt;
 
 // The path's control points, entrance to pit, and the table sampled from them by arc length.
 const std::vector<pt> CONTROL = {{18.45, 540.35},  {183.5, 534.4},  {346.35, 534.45}, {548.35, 539.4}, {710.35, 534.35},
@@ -94,15 +95,6 @@ struct seen_ball {
     int pos = -1;
 };
 
-std::string colour_of(const json& node) {
-    const std::string pic = node["picture"].is_string() ? node["picture"].get<std::string>() : "";
-    const std::string tag = "chain_ball_";
-    const size_t at = pic.find(tag);
-    if (at == std::string::npos) return "";
-    const std::string rest = pic.substr(at + tag.size());
-    return rest.substr(0, rest.find('_'));
-}
-
 // The chain's balls, tail first: every `ball_N` child of the game, matched to its table entry.
 std::vector<seen_ball> chain_of(session& s) {
     std::vector<seen_ball> out;
@@ -146,19 +138,6 @@ void expect_rolled_in(const std::vector<seen_ball>& chain) {
     ASSERT_EQ(chain.size(), 35u);
     for (size_t i = 0; i < chain.size(); ++i)
         EXPECT_EQ(chain[i].pos, int(16 + 16 * i)) << chain[i].name << " at " << chain[i].x << "," << chain[i].y;
-}
-
-// Where a shot at `aim` first touches the chain, stepping as a shot flies; -1 when it touches nothing.
-int first_touched(const std::vector<seen_ball>& chain, pt frog, pt aim) {
-    const double dir = std::atan2(aim.y - frog.y, aim.x - frog.x);
-    pt at{frog.x + 60 * std::cos(dir), frog.y + 60 * std::sin(dir)};
-    while (at.x > 0 && at.x < 874 && at.y > 0 && at.y < 576) {
-        for (size_t i = 0; i < chain.size(); ++i)
-            if (std::hypot(chain[i].x - at.x, chain[i].y - at.y) <= 32) return int(i);
-        at.x += 16 * std::cos(dir);
-        at.y += 16 * std::sin(dir);
-    }
-    return -1;
 }
 
 TEST(ChainE2E, FromANewGameThroughTheFinalBonusToTheFinalScore) {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "automation/script_driver.h"
@@ -72,6 +73,45 @@ TEST(Driver, NodeAnswerHasEveryField) {
     EXPECT_EQ(n["shown"], true);
     EXPECT_EQ(n["takes_pointer"], true);
     EXPECT_EQ(r.answers[2]["exists"], false);
+}
+
+// The listing against node queries and real clicks: each entry is shown, reached where it says,
+// and nothing hidden or behind a popup is listed.
+TEST(Driver, ClickablesListWhatAClickReachesNow) {
+    e2e::Session s;
+    s.add("wait 3000");
+    const auto listing = [&] {
+        const json a = s.answers()[size_t(s.add("clickables"))];
+        EXPECT_EQ(a["ok"], true) << a.dump().substr(0, 200);
+        std::map<std::string, json> by_path;
+        for (const json& c : a.value("clickables", json::array())) by_path[c["path"].get<std::string>()] = c;
+        return by_path;
+    };
+    const auto title = listing();
+    ASSERT_TRUE(title.count("btn_new_game")) << "the title's New game is not listed";
+    EXPECT_FALSE(title.count("popup_name.btn_skip")) << "a closed popup's button is listed";
+    for (const auto& [path, c] : title) {
+        SCOPED_TRACE(path);
+        for (const char* k : {"class", "picture", "x", "y", "w", "h", "px", "py"}) EXPECT_TRUE(c.contains(k)) << k;
+        const double px = c["px"].get<double>(), py = c["py"].get<double>();
+        EXPECT_TRUE(px >= c["x"].get<double>() && px <= c["x"].get<double>() + c["w"].get<double>());
+        EXPECT_TRUE(py >= c["y"].get<double>() && py <= c["y"].get<double>() + c["h"].get<double>());
+        const json n = s.answers()[size_t(s.add("node " + path))];
+        EXPECT_EQ(n["shown"], true);
+        EXPECT_EQ(n["takes_pointer"], true);
+        // A move, which presses nothing, names the node the pointer is over.
+        const json hit = s.answers()[size_t(s.add("move " + e2e::at(c)))]["hit"];
+        ASSERT_TRUE(hit.is_string());
+        const std::string h = hit.get<std::string>();
+        EXPECT_TRUE(h == path || h.rfind(path + ".", 0) == 0) << "the pointer reached " << h;
+    }
+    // New game opens the name popup: its buttons are listed, the title's behind it are not.
+    s.add("click " + e2e::at(title.at("btn_new_game")));
+    s.add("wait 2500");
+    const auto named = listing();
+    EXPECT_TRUE(named.count("popup_name.btn_skip"));
+    EXPECT_FALSE(named.count("btn_new_game")) << "a button under the popup is listed";
+    EXPECT_EQ(s.finish(), 0);
 }
 
 TEST(Driver, SameScriptAndSeedGiveSameAnswersAndPictures) {
@@ -140,6 +180,7 @@ TEST(Driver, RefusedLinesSayWhyAndTheScriptGoesOn) {
         {"state x", "state takes no argument"},
         {"urls all", "urls takes no argument"},
         {"frames 3", "frames takes no argument"},
+        {"clickables btn_new_game", "clickables takes no argument"},
         {"node a b", "node takes one dotted path"},
         {"shot", "shot takes a file name"},
         {"key", "key takes a key name"},

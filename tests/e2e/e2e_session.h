@@ -2,54 +2,36 @@
 // One run of the real binary, headless, fed a command at a time through a pipe: a test can read
 // an answer (where a button is) before it writes the next command (the click there), without
 // starting the game again and replaying everything before it.
-#include <csignal>
-#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "e2e_support.h"
+#include "piped_game.h"
 
 namespace e2e {
 
 class Session {
 public:
-    explicit Session(const std::string& extra_args = "--seed 7") {
-        std::signal(SIGPIPE, SIG_IGN);  // a game that died is a failed answer, not a dead test
-        int in[2], out[2];
-        if (pipe(in) != 0) return;
-        if (pipe(out) != 0) {
-            close(in[0]);
-            close(in[1]);
-            return;
-        }
-        std::string cmd = std::string(VELMORA_BIN) + " --headless " + extra_args + " --script - 2>/dev/null";
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = fdopen(out[0], "r");
-        if (pid_ < 0) finish();
-    }
-    ~Session() { finish(); }
+    // How long one answer may take in wall time before the game counts as hung.
+    static constexpr int ANSWER_TIMEOUT_MS = 120000;
+
+    // `extra_args`: more options, separated by spaces.
+    explicit Session(const std::string& extra_args = "--seed 7") : game_(VELMORA_BIN, args(extra_args)) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     // Sends one command and reads its answer; gives the answer's index, as Script::add does.
     int add(const std::string& line) {
         EXPECT_NE(line.find_first_not_of(" \t"), std::string::npos) << "a blank line has no answer";
-        answers_.push_back(exchange(line));
+        std::string answer;
+        const bool whole = game_.exchange(line, answer, ANSWER_TIMEOUT_MS);
+        EXPECT_TRUE(whole) << "no answer to: " << line;
+        raw_.push_back(answer);
+        answers_.push_back(whole ? nlohmann::json::parse(answer, nullptr, false) : nlohmann::json());
         return int(answers_.size()) - 1;
     }
     // Every answer so far, one a command.
@@ -57,48 +39,19 @@ public:
     const std::vector<std::string>& raw() const { return raw_; }
 
     // Ends the script (end of input) and gives the exit status; later calls give it again.
-    int finish() {
-        if (to_ >= 0) {
-            close(to_);
-            to_ = -1;
-        }
-        if (from_) {
-            fclose(from_);
-            from_ = nullptr;
-        }
-        if (pid_ > 0) {
-            int st = 0;
-            if (waitpid(pid_, &st, 0) == pid_) status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-            pid_ = -1;
-        }
-        return status_;
-    }
+    int finish() { return game_.finish(); }
 
 private:
-    pid_t pid_ = -1;
-    int to_ = -1;
-    FILE* from_ = nullptr;
-    int status_ = -1;
+    piped_game game_;
     std::vector<nlohmann::json> answers_;
     std::vector<std::string> raw_;
 
-    nlohmann::json exchange(const std::string& line) {
-        std::string text = line + "\n", answer;
-        bool sent = to_ >= 0;
-        for (size_t at = 0; sent && at < text.size();) {
-            ssize_t n = write(to_, text.data() + at, text.size() - at);
-            if (n <= 0) sent = false;
-            at += size_t(n > 0 ? n : 0);
-        }
-        char buf[65536];
-        bool whole = false;
-        while (sent && from_ && !whole && fgets(buf, sizeof buf, from_)) {
-            answer += buf;
-            whole = !answer.empty() && answer.back() == '\n';
-        }
-        raw_.push_back(whole ? answer.substr(0, answer.size() - 1) : std::string());
-        EXPECT_TRUE(whole) << "no answer to: " << line;
-        return whole ? nlohmann::json::parse(raw_.back(), nullptr, false) : nlohmann::json();
+    static std::vector<std::string> args(const std::string& extra) {
+        std::vector<std::string> a{"--headless"};
+        std::istringstream words(extra);
+        for (std::string w; words >> w;) a.push_back(w);
+        a.insert(a.end(), {"--script", "-"});
+        return a;
     }
 };
 

@@ -3,9 +3,7 @@
 // what the stage shows (where the items of a round are, which face a memory tile has). An answer
 // that does not come in time fails the test and ends the session instead of blocking it.
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -13,10 +11,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include "automation/play_steps.h"
+#include "piped_game.h"
 
 #include "game/shell/rounds_table.h"
 
@@ -36,50 +34,28 @@ public:
     static constexpr int ANSWER_TIMEOUT_MS = 60000;
 
     // `extra` goes on the command line after the usual options ("--start-at", "world2").
-    explicit session(const std::string& seed = "1", const std::vector<std::string>& extra = {}) {
-        std::signal(SIGPIPE, SIG_IGN);  // a binary that died must fail the test, not kill it
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::freopen("/dev/null", "w", stderr);
-            std::vector<const char*> argv{VELMORA_BIN, "--headless", "--seed", seed.c_str(), "--script", "-"};
-            for (auto& a : extra) argv.push_back(a.c_str());
-            argv.push_back(nullptr);
-            execv(VELMORA_BIN, const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-    }
+    explicit session(const std::string& seed = "1", const std::vector<std::string>& extra = {})
+        : game_(VELMORA_BIN, args(seed, extra)) {}
+    // A game still answering is asked to quit, and waited for.
     ~session() {
-        if (to_ >= 0) {
-            if (!dead_) send("quit\n");
-            close(to_);
-        }
-        if (from_ >= 0) close(from_);
-        if (pid_ > 0) {
-            if (dead_) kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+        if (ok()) {
+            std::string bye;
+            game_.exchange("quit", bye, ANSWER_TIMEOUT_MS);
         }
     }
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
-    bool ok() const { return pid_ > 0 && to_ >= 0 && from_ >= 0 && !dead_; }
+    bool ok() const { return game_.running(); }
 
-    // One command and its answer; a refused command fails the test.
+    // One command and its answer; a refused command fails the test, a missing answer ends the session.
     json cmd(const std::string& line) {
-        if (dead_) return json();
-        if (!send(line + "\n")) return lost(line, "the binary is gone");
+        if (!ok()) return json();
         std::string answer;
-        if (!read_line(answer)) return lost(line, "no answer in time");
+        if (!game_.exchange(line, answer, ANSWER_TIMEOUT_MS)) {
+            ADD_FAILURE() << line << ": no answer in time, or the binary is gone";
+            return json();
+        }
         json j = json::parse(answer, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << line << " -> " << answer;
         EXPECT_TRUE(j.value("ok", false)) << line << " -> " << answer;
@@ -105,57 +81,24 @@ public:
     static std::string point(const json& n) {
         return std::to_string(n["px"].get<double>()) + " " + std::to_string(n["py"].get<double>());
     }
+    // A step of automation/play_steps.h that did not hold: the test stops there.
+    void must(bool holds, const std::string& what) {
+        if (!holds) GTEST_FAIL() << what;  // fatal, as the steps stop at the first that fails
+    }
 
 private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    bool dead_ = false;
-    std::string pending_;
+    piped_game game_;
 
-    bool send(const std::string& text) {
-        size_t done = 0;
-        while (done < text.size()) {
-            ssize_t n = write(to_, text.data() + done, text.size() - done);
-            if (n <= 0) return false;
-            done += size_t(n);
-        }
-        return true;
-    }
-    bool read_line(std::string& line) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ANSWER_TIMEOUT_MS);
-        for (;;) {
-            if (auto nl = pending_.find('\n'); nl != std::string::npos) {
-                line = pending_.substr(0, nl);
-                pending_.erase(0, nl + 1);
-                return true;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{from_, POLLIN, 0};
-            if (poll(&p, 1, int(left.count())) <= 0) continue;
-            char buf[1 << 16];
-            ssize_t n = read(from_, buf, sizeof buf);
-            if (n <= 0) return false;
-            pending_.append(buf, size_t(n));
-        }
-    }
-    json lost(const std::string& line, const char* why) {
-        ADD_FAILURE() << line << ": " << why;
-        dead_ = true;
-        return json();
+    static std::vector<std::string> args(const std::string& seed, const std::vector<std::string>& extra) {
+        std::vector<std::string> a{"--headless", "--seed", seed, "--script", "-"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
     }
 };
 
 // From the title to the world overview of a new game: the name skipped, the intro and the mood
 // popup passed.
-inline void start_new_game(session& s) {
-    s.wait(3000);
-    s.click("btn_new_game", 2500);
-    s.click("popup_name.btn_skip", 1200);
-    s.click("popup_intro.btn_continue", 1200);
-    s.click("popup_mood.btn_ok", 2800);
-}
+inline void start_new_game(session& s) { automation::steps::start_new_game(s); }
 
 // Where a round is played: its scene and play mode, and whether the cups game follows it.
 struct round_plan {
@@ -171,30 +114,7 @@ inline round_plan plan_of(int round) {
 
 // From the round's scene through its popups, each item clicked where it shows once it answers,
 // to the level score with its Continue faded in. Fails when the score never opens.
-inline void play_round(session& s, const round_plan& r) {
-    s.wait(1200);
-    for (const char* p : {"popup1.btn_continue", "popup2.btn_continue"})
-        if (s.clickable(r.scene + "." + p)) s.click(r.scene + "." + p, 1200);
-    for (const char* p : {"popup_hint_normal.btn_ok", "popup_hint_flashlight.btn_ok", "popup_hint_selected.btn_ok",
-                          "popup_buy_hint.btn_ok"})
-        if (s.clickable(p)) s.click(p, 1200);
-    const std::string layer = r.scene + "." + r.module;
-    for (int pass = 0; pass < 6 && s.ok() && !s.shown("_level_score"); ++pass) {
-        const json listing = s.cmd("children " + layer);
-        if (!listing.contains("children")) break;
-        for (const auto& child : listing["children"]) {
-            const std::string name = child.get<std::string>();
-            if (name.rfind("item_", 0) != 0) continue;
-            json n = s.node(layer + "." + name);
-            if (!n.value("shown", false) || n["px"].is_null()) continue;
-            s.cmd("click " + session::point(n));
-            s.wait(700);  // slower than the too-fast block's limit
-        }
-        s.wait(1500);
-    }
-    ASSERT_TRUE(s.shown("_level_score")) << "round " << r.round << " never ended";
-    s.wait(5500);  // stars, the bonus money and Continue
-}
+inline void play_round(session& s, const round_plan& r) { automation::steps::play_round(s, r.round); }
 
 // What the rewards gave and took, for the money's books.
 struct reward_books {
@@ -267,98 +187,10 @@ inline void check_books(session& s, const e2e::reward_books& books, int rounds_p
     EXPECT_EQ(st["hints"], json(books.hints));
 }
 
-// The three world bonus games played to their end, as the whole-map run plays them.
-inline bool same_place(const json& a, const json& b) {
-    return std::fabs(a["x"].get<double>() - b["x"].get<double>()) < 0.01 &&
-           std::fabs(a["y"].get<double>() - b["y"].get<double>()) < 0.01;
-}
-
-// Each of the twenty pieces dragged from where it landed to where its guide outline lies.
-inline void play_jigsaw(session& s) {
-    s.click("_bonus1_match3.popup.btn_continue", 3800);  // built, then scattered; all land by 3.5 s
-    std::set<std::string> placed;
-    for (int pass = 0; pass < 3 && placed.size() < 20 && s.ok(); ++pass)
-        for (int i = 0; i < 5; ++i)
-            for (int j = 0; j < 4; ++j) {
-                const std::string name = "piece_" + std::to_string(i) + "_" + std::to_string(j);
-                if (placed.count(name)) continue;
-                const std::string piece = "_bonus1_match3.regularCon." + name;
-                const json home = s.node("_bonus1_match3.showGuidCon." + name);
-                const json p = s.node(piece);
-                ASSERT_EQ(home["exists"], true) << name;
-                if (p["px"].is_null()) continue;  // under another piece: the next pass
-                const double px = p["px"].get<double>(), py = p["py"].get<double>();
-                const double to_x = px + home["x"].get<double>() - p["x"].get<double>();
-                const double to_y = py + home["y"].get<double>() - p["y"].get<double>();
-                s.cmd("drag " + std::to_string(px) + " " + std::to_string(py) + " " + std::to_string(to_x) + " " +
-                      std::to_string(to_y) + " 120");
-                if (same_place(s.node(piece), home)) placed.insert(name);
-            }
-    ASSERT_EQ(placed.size(), 20u) << "pieces left loose";
-    s.wait(1500);  // the end popup grows
-    ASSERT_TRUE(s.click("_bonus1_match3.popup2.btn_continue", 3000)) << "the game was not won";
-}
-
-// Two tiles turned at a time: an unknown one first, then its known twin if one was seen, else
-// another unknown one. Faces are read from the frame each tile shows once turned.
-inline void play_memory(session& s) {
-    s.click("_bonus2.popup.btn_continue", 1200);
-    const auto tile = [](int t) { return "_bonus2.memory_panel.tile" + std::to_string(t); };
-    std::map<int, int> face;  // tile -> face, of the tiles still on the board
-    std::set<int> gone;
-    const auto turn = [&](int t) {
-        s.click(tile(t));
-        const json n = s.node(tile(t));
-        EXPECT_EQ(n["class"], "colors");
-        const int f = n["frame"].is_number() ? n["frame"].get<int>() : 9;
-        EXPECT_NE(f, 9) << "tile " << t << " did not turn";
-        face[t] = f;
-        return f;
-    };
-    const auto settle = [&](int a, int b) {
-        s.wait(1200);  // the pause, then the pair leaves or turns back
-        if (face[a] != face[b]) return;
-        EXPECT_EQ(s.node(tile(a))["exists"], false) << "a matched tile stayed";
-        EXPECT_EQ(s.node(tile(b))["exists"], false) << "a matched tile stayed";
-        gone.insert(a), gone.insert(b);
-        face.erase(a), face.erase(b);
-    };
-    for (int turns = 0; gone.size() < 16 && turns < 40 && s.ok(); ++turns) {
-        int a = 0, b = 0;
-        for (auto& [t, f] : face)
-            for (auto& [u, g] : face)
-                if (t < u && f == g && !a) a = t, b = u;
-        if (a) {  // a pair already seen
-            turn(a), turn(b);
-            settle(a, b);
-            continue;
-        }
-        for (int t = 1; t <= 16 && !a; ++t)
-            if (!gone.count(t) && !face.count(t)) a = t;
-        ASSERT_NE(a, 0) << "no tile left to turn";
-        const int fa = turn(a);
-        for (auto& [u, g] : face)
-            if (u != a && g == fa) b = u;
-        for (int t = 1; t <= 16 && !b; ++t)
-            if (t != a && !gone.count(t) && !face.count(t)) b = t;
-        ASSERT_NE(b, 0) << "tile " << a << " has no twin";
-        turn(b);
-        settle(a, b);
-    }
-    ASSERT_EQ(gone.size(), 16u) << "pairs left on the board";
-    s.wait(1200);
-    ASSERT_TRUE(s.click("_bonus2.popup2.btn_continue", 3000)) << "the game was not won";
-}
-
-// Each map tile clicked as many quarter turns as its right angle needs.
-inline void play_maze(session& s) {
-    s.click("_bonus3.popup.btn_continue", 1200);
-    const int turns[9] = {1, 2, 2, 2, 1, 2, 0, 3, 1};
-    for (int n = 1; n <= 9; ++n)
-        for (int k = 0; k < turns[n - 1]; ++k) s.click("_bonus3.mc_map_piece_" + std::to_string(n), 300);
-    s.wait(2000 + 1500 + 1200);  // the last turn, the pause before the end, the end popup growing
-    ASSERT_TRUE(s.click("_bonus3.popup2.btn_continue", 3000)) << "the game was not won";
-}
+// The three world bonus games played to their end, as the testing starts play them.
+inline void play_jigsaw(session& s) { automation::steps::play_jigsaw(s); }
+inline void play_memory(session& s) { automation::steps::play_memory(s); }
+inline void play_maze(session& s) { automation::steps::play_maze(s); }
 
 // From a new game through every world's rounds, rewards and bonus game to the map's overview
 // with the final bonus open and three keys.

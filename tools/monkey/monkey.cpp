@@ -6,9 +6,7 @@
 //
 // START is "title" (a new run from the loader) or a testing start (world2, world3, final, end);
 // the events are spread evenly over the starts given. Exit status 0 when every check held.
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -24,82 +22,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include "piped_game.h"
+
 namespace {
 
 using nlohmann::json;
 
 constexpr int ANSWER_TIMEOUT_MS = 60000;  // wall time one answer may take, under the sanitizers too
 
-class game_process {
-public:
-    game_process(const std::string& bin, const std::string& seed, const std::string& start) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
-            std::vector<const char*> argv{bin.c_str(), "--headless", "--seed", seed.c_str(), "--script", "-"};
-            if (start != "title") argv.insert(argv.end(), {"--start-at", start.c_str()});
-            argv.push_back(nullptr);
-            execv(bin.c_str(), const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-    }
-    ~game_process() {
-        if (to_ >= 0) close(to_);
-        if (from_ >= 0) close(from_);
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The answer, or a null json when none came in time or the process is gone.
-    json cmd(const std::string& line) {
-        const std::string text = line + "\n";
-        for (size_t done = 0; done < text.size();) {
-            ssize_t n = write(to_, text.data() + done, text.size() - done);
-            if (n <= 0) return json();
-            done += size_t(n);
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ANSWER_TIMEOUT_MS);
-        for (;;) {
-            if (auto nl = pending_.find('\n'); nl != std::string::npos) {
-                json j = json::parse(pending_.substr(0, nl), nullptr, false);
-                pending_.erase(0, nl + 1);
-                return j.is_discarded() ? json() : j;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return json();
-            pollfd p{from_, POLLIN, 0};
-            if (poll(&p, 1, int(left.count())) <= 0) continue;
-            char buf[1 << 16];
-            ssize_t n = read(from_, buf, sizeof buf);
-            if (n <= 0) return json();
-            pending_.append(buf, size_t(n));
-        }
-    }
+// The game, started at `start` ("title" for a new run from the loader).
+std::vector<std::string> game_args(const std::string& seed, const std::string& start) {
+    std::vector<std::string> args{"--headless", "--seed", seed, "--script", "-"};
+    if (start != "title") args.insert(args.end(), {"--start-at", start});
+    return args;
+}
 
-private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::string pending_;
-};
+// The first lines of a sanitizer's report in the game's log, or nothing.
+std::string sanitizer_report(const std::string& log) {
+    std::ifstream f(log);
+    std::string line, out;
+    int kept = -1;
+    while (std::getline(f, line)) {
+        if (kept < 0 &&
+            (line.find("Sanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos))
+            kept = 0;
+        if (kept >= 0 && kept++ < 30) out += line + "\n";
+    }
+    return out;
+}
 
 struct monkey {
-    game_process& g;
+    e2e::piped_game& g;
     std::mt19937_64 rng;
     std::string where;
     std::vector<json> targets;  // shown nodes a click reaches, from the last look around
     int failures = 0;
+    bool trace = std::getenv("VELMORA_MONKEY_TRACE") != nullptr;  // every command and answer on standard error
 
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
     int below(int n) { return int(rng() % uint64_t(n)); }
@@ -115,33 +73,26 @@ struct monkey {
     }
 
     // A command; a refusal of what the monkey means as valid is a fault, as is silence.
+    json answer(const std::string& line) {
+        std::string text;
+        if (!g.exchange(line, text, ANSWER_TIMEOUT_MS))
+            throw std::runtime_error("no answer within " + std::to_string(ANSWER_TIMEOUT_MS) + " ms to \"" + line +
+                                     "\"");
+        if (trace) std::cerr << "> " << line << "\n< " << (line == "state" ? text : text.substr(0, 300)) << "\n";
+        json j = json::parse(text, nullptr, false);
+        if (j.is_discarded()) throw std::runtime_error("an answer that is not JSON to \"" + line + "\": " + text);
+        return j;
+    }
     json ask(const std::string& line) {
-        json j = g.cmd(line);
-        if (j.is_null()) throw std::runtime_error("no answer to \"" + line + "\"");
+        json j = answer(line);
         if (!j.value("ok", false)) fail("refused \"" + line + "\": " + j.dump());
         return j;
     }
 
-    // Breadth first from the root, a bounded number of nodes: the ones a click reaches now.
+    // What a click reaches now, in one listing.
     void look_around() {
-        targets.clear();
-        std::deque<std::string> todo{""};
-        int asked = 0;
-        while (!todo.empty() && asked < 50) {
-            const std::string path = todo.front();
-            todo.pop_front();
-            const json kids = ask(path.empty() ? "children" : "children " + path);
-            ++asked;
-            if (!kids.contains("children")) continue;
-            for (const auto& k : kids["children"]) {
-                const std::string child = path.empty() ? k.get<std::string>() : path + "." + k.get<std::string>();
-                const json n = ask("node " + child);
-                ++asked;
-                if (!n.value("shown", false)) continue;
-                if (n.contains("px") && !n["px"].is_null()) targets.push_back(n);
-                if (std::count(child.begin(), child.end(), '.') < 3) todo.push_back(child);
-            }
-        }
+        const json list = ask("clickables");
+        targets.assign(list["clickables"].begin(), list["clickables"].end());
     }
 
     std::string point() { return num(uniform(-20, 894)) + " " + num(uniform(-20, 596)); }
@@ -165,19 +116,24 @@ struct monkey {
             ask(std::string("key ") + keys[below(10)]);
         } else {
             // Refused when no field has the focus, which is most of the time: only the answer counts.
-            if (g.cmd(std::string("type ") + texts[below(7)]).is_null()) throw std::runtime_error("no answer to type");
+            answer(std::string("type ") + texts[below(7)]);
         }
         // Mostly quick, now and then long enough for a popup or a round's end to play out.
         if (below(5) == 0) ask("wait " + std::to_string(below(20) ? below(400) : 3000));
     }
 
-    // The books the state keeps: never-negative money and hint stocks, stars the sum of the rounds,
-    // keys the world bonuses won (spent all at once on the final bonus).
-    void check_books() {
+    // The books the state keeps: money a finite whole number (it may go below 0: a replay takes
+    // back the round's money and the cups' stake is taken unchecked), hint stocks never below 0,
+    // stars the sum of the rounds, keys the world bonuses won (spent all at once on the final
+    // bonus). Gives the screen.
+    std::string check_books() {
         const json st = ask("state");
-        if (!st.contains("money")) return fail("no money in the state");
+        if (!st.contains("money") || !st["money"].is_number()) {
+            fail("no money in the state");
+            return "";
+        }
         const double money = st["money"].get<double>();
-        if (!std::isfinite(money) || money < 0) fail("money " + st["money"].dump());
+        if (!std::isfinite(money) || money != std::round(money)) fail("money " + st["money"].dump());
         for (const auto& h : st["hints"])
             if (h.get<double>() < 0) fail("hint stocks " + st["hints"].dump());
         double stars = 0;
@@ -187,8 +143,11 @@ struct monkey {
         int won = 0;
         for (int b = 1; b <= 3; ++b) won += st["_bonuses_completed"][size_t(b)].get<bool>();
         const double keys = st["keys"].get<double>();
-        if (keys != won && keys != 0)
+        // A world bonus gives its key at the end of play and counts as won at its end popup's
+        // Continue: one key ahead while that popup stands.
+        if (keys != won && keys != won + 1 && keys != 0)
             fail("keys " + st["keys"].dump() + " for " + std::to_string(won) + " bonuses won");
+        return st.value("screen", "");
     }
 };
 
@@ -214,24 +173,33 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     for (size_t s = 0; s < starts.size(); ++s) {
         const long share = events / long(starts.size()) + (long(s) < events % long(starts.size()) ? 1 : 0);
-        game_process g(bin, seed, starts[s]);
+        const std::string log = "/tmp/velmora_monkey_" + std::to_string(getpid()) + "_" + starts[s] + ".log";
+        e2e::piped_game g(bin, game_args(seed, starts[s]), log);
         monkey m{g, std::mt19937_64(std::stoull(seed) * 1000003ULL + s), starts[s], {}, 0};
         std::vector<std::string> screens;
         try {
             if (starts[s] == "title") m.ask("wait 3000");
             for (long e = 0; e < share; ++e) {
-                if (e % 80 == 0) {
-                    m.look_around();
-                    m.check_books();
-                    const std::string screen = m.ask("state")["screen"].get<std::string>();
+                // The listing is one cheap command: kept fresh, so most clicks land on what is there now.
+                if (e % 8 == 0) m.look_around();
+                if (e % 40 == 0) {
+                    const std::string screen = m.check_books();
                     if (std::find(screens.begin(), screens.end(), screen) == screens.end()) screens.push_back(screen);
                 }
                 m.one_event();
             }
             m.check_books();
+            m.ask("quit");
         } catch (const std::exception& e) {
             m.fail(e.what());
         }
+        // A sanitizer's report ends the game at once (no recovery), or comes at its exit (leaks).
+        const int status = g.finish();
+        if (const std::string report = sanitizer_report(log); !report.empty())
+            m.fail("the game's standard error holds a sanitizer report:\n" + report);
+        else if (status != 0 && status != 1)
+            m.fail("the game ended with status " + std::to_string(status));
+        std::remove(log.c_str());
         std::cerr << "monkey [" << starts[s] << "]: " << share << " events, screens seen:";
         for (auto& sc : screens) std::cerr << " \"" << sc << "\"";
         std::cerr << "\n";
