@@ -222,18 +222,21 @@ int main(int argc, char** argv) {
         rt.assets.settle_on_ask(headless);
         auto root = game::create_game(overrides);
         automation::FrameRecord prelude_frames;
-        if (!start_at.empty()) {
-            // Played in game time, without a window's pace, before the script or the player takes over.
+        // Played in game time, without a window's pace, before the script or the player takes over.
+        auto play_in = [&] {
             automation::ScriptDriver prelude(rt, *root);
             prelude.set_draw_every_frame(headless && draw_every_frame);
             const bool reached = automation::play_to_start(prelude, start_at, error);
             prelude_frames = prelude.frame_record();
-            if (!reached) {
-                std::cerr << "velmora: " << error << "\n";
-                rt.shutdown();
-                return 1;
-            }
+            if (!reached) std::cerr << "velmora: " << error << "\n";
+            return reached;
+        };
+#ifndef __EMSCRIPTEN__
+        if (!start_at.empty() && !play_in()) {
+            rt.shutdown();
+            return 1;
         }
+#endif
         RealtimeLoop loop(rt, *root);
         if (!script.empty()) {
             automation::ScriptDriver driver(rt, *root, headless ? nullptr : &loop);
@@ -247,14 +250,30 @@ int main(int argc, char** argv) {
             // commands go, as with --script in a window.
             std::unique_ptr<automation::ScriptDriver> driver;
             if (platform::web::driver_wanted()) driver = std::make_unique<automation::ScriptDriver>(rt, *root, &loop);
+            // The page fetches its second part only between frames, and a testing start needs all of
+            // it: the game runs at the display's pace until it is in, then plays in at once; the
+            // driver answers from then on.
+            bool started = start_at.empty();
             std::function<std::string(const std::string&)> command;
             if (driver)
-                command = [&](const std::string& line) {
+                command = [&](const std::string& line) -> std::string {
+                    if (!started) return R"({"ok":false,"error":"still playing in to the start"})";
                     bool quit = false, failed = false;
                     return driver->answer(line, quit, failed);
                 };
             platform::web::run(
                 [&] {
+                    if (!started) {
+                        if (!platform::web::later_files_in()) {
+                            loop.pump();
+                            return;
+                        }
+                        started = true;
+                        rt.assets.settle_on_ask(true);
+                        play_in();
+                        rt.assets.settle_on_ask(false);
+                        return;
+                    }
                     if (!driver || platform::web::live()) loop.pump();
                 },
                 command);

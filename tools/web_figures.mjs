@@ -27,6 +27,8 @@ async function withPage(query, fn) {
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
     await page.waitForFunction(() => window.velmora, null, { timeout: 180000 });
+    // With a testing start the driver answers once the game has played in to it.
+    await page.waitForFunction(() => JSON.parse(window.velmora.command('wait 0')).ok, null, { timeout: 180000, polling: 250 });
     const ask = (line) => page.evaluate((l) => JSON.parse(window.velmora.command(l)), line);
     const out = await fn(page, ask);
     if (errors.length) out.console_errors = errors;

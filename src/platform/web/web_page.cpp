@@ -73,6 +73,14 @@ bool file_ready(const std::string& path) {
     return true;
 }
 
+bool later_files_in() {
+    if (!pending_read) read_pending();
+    const std::set<std::string> waiting = pending;
+    for (const std::string& path : waiting)
+        if (!file_ready(path)) return false;
+    return true;
+}
+
 bool driver_wanted() {
     // clang-format off
     return EM_ASM_INT({ return new URLSearchParams(location.search).get('driver') === '1' ? 1 : 0; }) != 0;

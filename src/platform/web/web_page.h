@@ -8,6 +8,9 @@ namespace platform::web {
 // False for a file of the page's second download (listed in /assets/later.txt) until it is there.
 bool file_ready(const std::string& path);
 
+// True once every file of the second download is there.
+bool later_files_in();
+
 // True when the page was opened with ?driver=1.
 bool driver_wanted();
 
