@@ -6,6 +6,7 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
+#include "game/bonus/game_match3.h"
 #include "game/graph/level_select.h"
 #include "game/root/game_root.h"
 #include "game/root/game_table.h"
@@ -69,6 +70,7 @@ void game_root::start_streaming() {
         if (!r.stream_tick()) engine::rt().clock.cancel(*id);
     }));
     streaming_ = true;
+    game_match3::prepare_pieces();
 }
 
 bool game_root::stream_tick() {
