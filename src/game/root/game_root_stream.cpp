@@ -10,6 +10,7 @@
 #include "game/graph/level_select.h"
 #include "game/root/game_root.h"
 #include "game/root/game_table.h"
+#include "game/scenes/scene_module.h"
 
 namespace game {
 
@@ -71,6 +72,7 @@ void game_root::start_streaming() {
     }));
     streaming_ = true;
     game_match3::prepare_pieces();
+    scene_module::prepare_art();
 }
 
 bool game_root::stream_tick() {
