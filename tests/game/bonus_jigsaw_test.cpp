@@ -352,3 +352,40 @@ TEST_F(JigsawTest, WithoutTheCharacterBothPopupsStandCentred) {
 }
 
 }  // namespace
+
+// The shadows and lights painted ahead on the worker are the very pixels a piece paints for
+// itself, for corner, border and inner cells, knobs and blanks alike.
+TEST(JigsawPaintings, PreparedOnesEqualThosePaintedOnTheSpot) {
+    constexpr float W = 104, H = 85;
+    Piece::prepare_paintings(W, H, 5, 4);
+    Piece::finish_prepared_paintings();
+    struct Cell {
+        int i, j;
+    };
+    const Cell cells[] = {{0, 0}, {4, 0}, {0, 3}, {4, 3}, {2, 0}, {0, 1}, {4, 2}, {3, 3}, {2, 1}};
+    for (const Cell& c : cells)
+        for (int bits = 0; bits < 16; ++bits) {
+            tab_record t;
+            t.right = bits & 1, t.down = (bits >> 1) & 1;
+            if (c.j > 0) t.up = (bits >> 2) & 1;
+            if (c.i > 0) t.left = (bits >> 3) & 1;
+            bool prepared = false, fresh = true;
+            const auto [shadow, light] = Piece::shadow_and_light(t, c.i, c.j, 5, 4, W, H, true, &prepared);
+            const auto [shadow0, light0] = Piece::shadow_and_light(t, c.i, c.j, 5, 4, W, H, false, &fresh);
+            SCOPED_TRACE("cell " + std::to_string(c.i) + "," + std::to_string(c.j) + " tabs " + std::to_string(bits));
+            EXPECT_TRUE(prepared);
+            EXPECT_FALSE(fresh);
+            for (auto [a, b] : {std::pair{&shadow, &shadow0}, std::pair{&light, &light0}}) {
+                ASSERT_FALSE(b->image.empty());
+                EXPECT_EQ(a->image.width, b->image.width);
+                EXPECT_EQ(a->image.height, b->image.height);
+                EXPECT_TRUE(a->image.rgba == b->image.rgba);
+                EXPECT_FLOAT_EQ(a->ox, b->ox);
+                EXPECT_FLOAT_EQ(a->oy, b->oy);
+            }
+        }
+    // Another cell size is not what was prepared: painted on the spot.
+    bool prepared = true;
+    Piece::shadow_and_light(tab_record{}, 2, 1, 5, 4, 90, 70, true, &prepared);
+    EXPECT_FALSE(prepared);
+}

@@ -435,4 +435,21 @@ TEST_F(SceneTest, TheInventoryAnswersHintsWhileThePopupIsOpenButItemsDoNot) {
     EXPECT_FALSE(s.normal_items_found[0]);
 }
 
+// The wooden tray is the same in every scene: the scenes share the one picture, so entering one
+// paints nothing of it.
+TEST_F(SceneTest, EveryModuleShowsTheOneSharedTray) {
+    reach_title();
+    std::vector<std::shared_ptr<game::scene_module>> held;
+    for (const char* m : MODULES) {
+        auto clip = engine::make<game::scene_module>(m);
+        clip->build(nullptr);
+        ASSERT_TRUE(clip->tray && clip->tray->picture) << m;
+        if (!held.empty()) {
+            EXPECT_EQ(clip->tray->picture.get(), held.front()->tray->picture.get()) << m;
+        }
+        held.push_back(clip);
+    }
+    EXPECT_GT(held.front()->tray->picture->width(), 0);
+}
+
 }  // namespace

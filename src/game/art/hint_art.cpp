@@ -1,7 +1,10 @@
 #include "game/art/hint_art.h"
 
 #include <cmath>
+#include <future>
+#include <memory>
 
+#include "engine/runtime.h"
 #include "game/art/canvas.h"
 #include "game/art/palette.h"
 
@@ -142,9 +145,12 @@ engine::PictureRef dock(float w, float h) {
     return cv.picture("hint_dock", 0, top);
 }
 
-engine::PictureRef tray(float w, float h) {
-    const float top = 8, trim = 5;
-    canvas cv(w, h + top);
+namespace {
+constexpr float TRAY_TOP = 8, TRAY_SCALE = 2;
+
+canvas paint_tray(float w, float h) {
+    const float top = TRAY_TOP, trim = 5;
+    canvas cv(w, h + top, TRAY_SCALE);
     cv.round_rect(-20, top + 1, w + 40, h + 40, 0, solid(BLACK.with_alpha(0.5f)), 5);
     cv.round_rect(-20, top, w + 40, h + 40, 0, gold_band(top, trim * 2.2f));
     cv.round_rect(-20, top + trim, w + 40, h + 40, 0, wood(top + trim, h - trim));
@@ -153,7 +159,39 @@ engine::PictureRef tray(float w, float h) {
                          {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
     cv.round_rect(-20, top - 0.5f, w + 40, 1, 0, solid(WOOD_EDGE.with_alpha(0.8f)));
     for (float x = 18; x < w; x += 36) cv.circle(x, top + trim * 0.5f, 1.2f, solid(hex(0xfff6d0, 0.9f)));
-    return cv.picture("hint_tray", 0, top);
+    return cv;
+}
+
+// Every scene has the same tray: its pixels are painted once, on a worker thread when asked
+// ahead, and kept; a scene's picture is made from them, or shared while a scene still holds it.
+struct tray_store {
+    float w = 0, h = 0;
+    std::shared_future<engine::Image> pixels;
+    std::weak_ptr<const engine::Picture> shown;
+
+    void start(float tw, float th) {
+        w = tw, h = th;
+        pixels = std::async(std::launch::async, [tw, th] { return paint_tray(tw, th).image(); }).share();
+    }
+};
+
+tray_store& trays() {
+    static tray_store t;
+    return t;
+}
+}  // namespace
+
+void prepare_tray(float w, float h) {
+    if (!trays().pixels.valid()) trays().start(w, h);
+}
+
+engine::PictureRef tray(float w, float h) {
+    tray_store& t = trays();
+    if (!t.pixels.valid() || t.w != w || t.h != h) t.start(w, h);
+    if (auto pic = t.shown.lock()) return pic;
+    auto pic = engine::rt().assets.from_image("hint_tray", t.pixels.get(), TRAY_SCALE, 0, TRAY_TOP);
+    t.shown = pic;
+    return pic;
 }
 
 engine::PictureRef seat(float d) {

@@ -13,8 +13,11 @@ enum class icon { magnifier, torch, target };
 // The wooden dock under the hint controls, `w` x `h` units, registration top-left. Its top-right
 // corner is rounded; the left and bottom edges run off the stage.
 engine::PictureRef dock(float w, float h);
-// A strip of the same wood for the inventory beside the dock, registration top-left.
+// A strip of the same wood for the inventory beside the dock, registration top-left. Painted once
+// and kept: every scene shows the same one.
 engine::PictureRef tray(float w, float h);
+// Starts painting that strip off the game thread, so the first scene does not paint it.
+void prepare_tray(float w, float h);
 // A dark round seat cut into the wood, diameter `d`, registration centre.
 engine::PictureRef seat(float d);
 // A hint button's face, diameter `d`, registration centre.

@@ -32,6 +32,10 @@ game_match3::game_match3() : world_bonus_frame(1, "world1_bonus", walkthrough_ru
     keep_popups_on_top();
 }
 
+void game_match3::prepare_pieces() {
+    Piece::prepare_paintings(std::round(IMAGE_W / float(COLUMNS)), std::round(IMAGE_H / float(ROWS)), COLUMNS, ROWS);
+}
+
 void game_match3::start_play() { startGame(); }
 
 void game_match3::startGame() {

@@ -17,14 +17,20 @@ namespace game {
 class game_match3 : public world_bonus_frame {
 public:
     static constexpr float BOARD_PAD = 14;  // the board's frame round the picture
+    static constexpr int COLUMNS = 5, ROWS = 4;
+    static constexpr float IMAGE_W = 518, IMAGE_H = 341.4f;
 
     game_match3();
 
+    // The pieces' shadows and lights, painted ahead on a worker thread: building the puzzle then
+    // takes no painting on the frame of the click that starts it.
+    static void prepare_pieces();
+
     engine::PictureRef nowbitmap;
-    int horizontalPieces = 5;
-    int verticalPieces = 4;
-    float imageWidth = 518;
-    float imageHeight = 341.4f;
+    int horizontalPieces = COLUMNS;
+    int verticalPieces = ROWS;
+    float imageWidth = IMAGE_W;
+    float imageHeight = IMAGE_H;
     float pieceWidth = 0, pieceHeight = 0;
     bool showGuid = true;
     std::shared_ptr<engine::Node> showGuidCon, regularCon;

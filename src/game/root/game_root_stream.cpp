@@ -6,9 +6,11 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
+#include "game/bonus/game_match3.h"
 #include "game/graph/level_select.h"
 #include "game/root/game_root.h"
 #include "game/root/game_table.h"
+#include "game/scenes/scene_module.h"
 
 namespace game {
 
@@ -69,6 +71,8 @@ void game_root::start_streaming() {
         if (!r.stream_tick()) engine::rt().clock.cancel(*id);
     }));
     streaming_ = true;
+    game_match3::prepare_pieces();
+    scene_module::prepare_art();
 }
 
 bool game_root::stream_tick() {

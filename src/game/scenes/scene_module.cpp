@@ -31,6 +31,10 @@ scene_module::scene_module(const std::string& module_name) : engine::Clip(1) {
     x = scene_layout::HIDDEN_X;
 }
 
+void scene_module::prepare_art() {
+    hint_art::prepare_tray(scene_layout::STAGE_W - INVENTORY_LEFT, BAR_HEIGHT);
+}
+
 void scene_module::build(const scene_round_entry* round) {
     using namespace scene_layout;
     add_backdrop_layers();

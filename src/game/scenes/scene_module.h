@@ -30,6 +30,9 @@ public:
 
     explicit scene_module(const std::string& module_name);
 
+    // Starts painting the wooden tray every scene shows, off the game thread.
+    static void prepare_art();
+
     // Builds the items and the inventory of a round; without a round the clip stays empty but
     // for its panel and effects.
     void build(const scene_round_entry* round);

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
 #include "engine/geom.h"
+#include "engine/image.h"
 #include "engine/picture.h"
 
 namespace game {
@@ -32,6 +34,12 @@ struct piece_record {
     bool draggable = true;
 };
 
+// A painting as pixels, before it becomes a picture, with its registration point.
+struct piece_painting {
+    engine::Image image;
+    float ox = 0, oy = 0;
+};
+
 class Piece : public engine::Node {
 public:
     static constexpr double FLIGHT_SECONDS = 0.5;
@@ -44,6 +52,19 @@ public:
     // the tabs; `segments` points per curve).
     static std::vector<engine::Vec2> outline(const tab_record& tabs, int i, int j, int columns, int rows, float w,
                                              float h, int segments = 12);
+
+    // Starts painting the shadow and light of every edge shape a w x h cell of a columns x rows
+    // grid can have, off the game thread, for the pieces made later; a piece whose shape is not
+    // ready yet paints its own.
+    static void prepare_paintings(float w, float h, int columns, int rows);
+    // Waits for that painting to be through.
+    static void finish_prepared_paintings();
+    // The shadow and light of a cell: prepared ones when there are (and `prepared_ok`), else
+    // painted now; the same pixels either way.
+    static std::pair<piece_painting, piece_painting> shadow_and_light(const tab_record& tabs, int i, int j, int columns,
+                                                                      int rows, float w, float h,
+                                                                      bool prepared_ok = true,
+                                                                      bool* prepared = nullptr);
 
     ~Piece() override;  // gives its painted shadow and light back to the assets
     void init(const piece_record& record);
