@@ -675,6 +675,12 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
     return out;
 }
 
+std::vector<std::string> Assets::made_pictures() const {
+    std::vector<std::string> out;
+    for (const Made& m : made_) out.push_back(m.pic->name);
+    return out;
+}
+
 void Assets::release(const PictureRef& pic) {
     if (!pic) return;
     for (auto& m : made_)
@@ -683,13 +689,15 @@ void Assets::release(const PictureRef& pic) {
 }
 
 void Assets::collect() {
-    // The caller's reference (if any) is still counted; a picture goes when only we hold it.
+    // The caller's reference (if any) is still counted; a picture goes when only we hold it,
+    // released or not: nobody can ask for a run-time picture by name again, and a screen made
+    // again makes its own. The cache of derived copies holds its own.
     bool again = true;
     while (again) {
         again = false;
         for (size_t i = made_.size(); i-- > 0;) {
             Made& m = made_[i];
-            if (!m.released || m.pic.use_count() > 1) continue;
+            if (m.pic.use_count() > 1) continue;
             const Picture* gone = m.pic.get();
             for (auto& d : made_)
                 if (d.source == gone && !d.released) {

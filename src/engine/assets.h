@@ -85,8 +85,10 @@ public:
     PictureRef from_image(const std::string& name, const Image& img, float scale, float ox = 0, float oy = 0);
     // Frees a run-time picture's texture when nothing holds it any more.
     void release(const PictureRef& pic);
-    // Frees the textures of released pictures that nothing holds now (the runtime calls it per frame).
+    // Frees the textures of run-time pictures that nothing else holds now (the runtime calls it per frame).
     void collect();
+    // The names of the run-time pictures alive, derived copies too, oldest first.
+    std::vector<std::string> made_pictures() const;
 
     Platform* platform() const { return platform_; }
 
