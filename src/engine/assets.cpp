@@ -669,6 +669,9 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
         out->ph = pic->ph;
     }
     out->mask = std::move(mask);
+    // Its texture is all it needs: nothing is derived from a copy, and a whole-stage copy (the
+    // map's hues) would hold its pixels twice.
+    made_.back().pixels = Image();
     made_.back().source = from_made ? pic.get() : nullptr;
     made_.back().key = cache_key;
     derived_[cache_key] = out;

@@ -77,7 +77,8 @@ public:
     std::vector<PictureRef> sequence(const std::string& name) const;  // frames of a baked animation
     std::string font_path(const std::string& font_file) const { return folder_ + "/fonts/" + font_file; }
 
-    // A copy of a picture with a colour transform baked in, made once and cached.
+    // A copy of a picture with a colour transform baked in, made once and cached. A copy keeps
+    // no pixels of its own: a copy of a copy is the copy itself.
     PictureRef transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key);
     // A copy with a colour matrix (4x5, rows r g b a, applied to 0..255 values) baked in.
     PictureRef filtered(const PictureRef& pic, const float matrix[20], const std::string& cache_key);
@@ -151,8 +152,8 @@ private:
     std::map<std::string, std::vector<std::string>> sequences_;
     std::vector<std::pair<std::string, std::string>> sounds_;  // name, path
     std::map<std::string, PictureRef> derived_;
-    // Pictures made at run time (from_image, transformed, filtered), with their pixels so that
-    // derived copies can be made from them.
+    // Pictures made at run time (from_image, transformed, filtered); from_image's with their
+    // pixels, so that derived copies can be made from them.
     struct Made {
         std::shared_ptr<Picture> pic;
         Image pixels;

@@ -192,6 +192,7 @@ TEST_F(MaskedAssets, DerivedCopiesKeepTheMasksShape) {
     ASSERT_NE(grey, dot);
     EXPECT_EQ(alpha_px(grey, 4, 8), 128);
     EXPECT_EQ(alpha_px(grey, 0, 0), 0);
+    EXPECT_EQ(rt.assets.transformed(faded, half, "dot#half#half"), faded) << "a copy keeps no pixels to derive from";
 }
 
 // At art scale 1 the half-size pages are loaded: every picture draws at the same stage place and
