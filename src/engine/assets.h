@@ -78,7 +78,7 @@ public:
     std::string font_path(const std::string& font_file) const { return folder_ + "/fonts/" + font_file; }
 
     // A copy of a picture with a colour transform baked in, made once and cached. A copy keeps
-    // no pixels of its own: a copy of a copy is the copy itself.
+    // no pixels of its own: a copy of it is made from its source's pixels again.
     PictureRef transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key);
     // A copy with a colour matrix (4x5, rows r g b a, applied to 0..255 values) baked in.
     PictureRef filtered(const PictureRef& pic, const float matrix[20], const std::string& cache_key);
@@ -152,14 +152,15 @@ private:
     std::map<std::string, std::vector<std::string>> sequences_;
     std::vector<std::pair<std::string, std::string>> sounds_;  // name, path
     std::map<std::string, PictureRef> derived_;
-    // Pictures made at run time (from_image, transformed, filtered); from_image's with their
-    // pixels, so that derived copies can be made from them.
+    // Pictures made at run time (from_image, transformed, filtered), so that derived copies can
+    // be made from them: from_image's with their pixels, a derived copy with how to make them.
     struct Made {
         std::shared_ptr<Picture> pic;
         Image pixels;
         bool released = false;
         const Picture* source = nullptr;  // a derived copy's run-time source, to drop it with it
         std::string key;                  // its key in derived_
+        std::function<Image()> remake;    // a derived copy's pixels, from its source's
     };
     std::vector<Made> made_;
     bool opened_ = false;
