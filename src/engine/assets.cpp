@@ -1,6 +1,7 @@
 #include "engine/assets.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -124,6 +125,27 @@ std::shared_ptr<AlphaMask> derived_mask(const Picture& source, const Image& img,
             alpha[size_t(y) * size_t(source.pw) + size_t(x)] = img.alpha(ix, iy);
         }
     return AlphaMask::of_bytes(source.pw, source.ph, alpha);
+}
+
+void apply_transform(Image& img, const ColorTransform& ct) {
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+        uint8_t* p = &img.rgba[i];
+        p[0] = clamp_byte(p[0] * ct.rm + ct.ro);
+        p[1] = clamp_byte(p[1] * ct.gm + ct.go);
+        p[2] = clamp_byte(p[2] * ct.bm + ct.bo);
+        p[3] = clamp_byte(p[3] * ct.am + ct.ao);
+    }
+}
+
+void apply_matrix(Image& img, const float m[20]) {
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+        uint8_t* p = &img.rgba[i];
+        float r = p[0], g = p[1], b = p[2], a = p[3];
+        for (int row = 0; row < 4; ++row) {
+            const float* k = m + row * 5;
+            p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
+        }
+    }
 }
 
 bool all_opaque(const Image& img) {
@@ -575,7 +597,7 @@ std::vector<PictureRef> Assets::sequence(const std::string& name) const {
 
 Image Assets::pixels_of(const Picture& pic) const {
     for (auto& m : made_)
-        if (m.pic.get() == &pic) return m.pixels;
+        if (m.pic.get() == &pic) return m.remake ? m.remake() : m.pixels;
     auto it = pictures_.find(pic.name);
     if (it == pictures_.end() || it->second.pic.get() != &pic) return {};
     if (!it->second.kept.empty()) return it->second.kept;
@@ -609,7 +631,7 @@ PictureRef Assets::make_picture(const std::string& name, Image img, float scale,
     pic->origin_y = oy;
     pic->mask = mask_of(img);
     pic->opaque = all_opaque(img);
-    made_.push_back({pic, std::move(img), false, nullptr, {}});
+    made_.push_back({pic, std::move(img), false, nullptr, {}, {}});
     return pic;
 }
 
@@ -622,15 +644,16 @@ PictureRef Assets::transformed(const PictureRef& pic, const ColorTransform& ct, 
     if (auto it = derived_.find(cache_key); it != derived_.end()) return it->second;
     Image img = pixels_of(*pic);
     if (img.empty()) return pic;  // nothing to bake from (no platform): draw it as it is
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
-        uint8_t* p = &img.rgba[i];
-        p[0] = clamp_byte(p[0] * ct.rm + ct.ro);
-        p[1] = clamp_byte(p[1] * ct.gm + ct.go);
-        p[2] = clamp_byte(p[2] * ct.bm + ct.bo);
-        p[3] = clamp_byte(p[3] * ct.am + ct.ao);
-    }
+    apply_transform(img, ct);
     const std::function<uint8_t(uint8_t)> of_alpha = [&ct](uint8_t a) { return clamp_byte(a * ct.am + ct.ao); };
-    return make_derived(pic, std::move(img), cache_key, &of_alpha);
+    auto out = make_derived(pic, std::move(img), cache_key, &of_alpha);
+    made_.back().remake = [this, source = std::weak_ptr<const Picture>(pic), ct]() {
+        auto src = source.lock();
+        Image again = src ? pixels_of(*src) : Image();
+        apply_transform(again, ct);
+        return again;
+    };
+    return out;
 }
 
 PictureRef Assets::filtered(const PictureRef& pic, const float m[20], const std::string& cache_key) {
@@ -638,21 +661,23 @@ PictureRef Assets::filtered(const PictureRef& pic, const float m[20], const std:
     if (auto it = derived_.find(cache_key); it != derived_.end()) return it->second;
     Image img = pixels_of(*pic);
     if (img.empty()) return pic;
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
-        uint8_t* p = &img.rgba[i];
-        float r = p[0], g = p[1], b = p[2], a = p[3];
-        for (int row = 0; row < 4; ++row) {
-            const float* k = m + row * 5;
-            p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
-        }
-    }
+    apply_matrix(img, m);
     // Written as the loop above computes it, so the mask's alpha is the copy's to the bit.
     const float* ka = m + 15;
     const std::function<uint8_t(uint8_t)> of_alpha = [ka](uint8_t a) {
         return clamp_byte(ka[0] * 0.f + ka[1] * 0.f + ka[2] * 0.f + ka[3] * float(a) + ka[4]);
     };
     const bool alpha_alone = ka[0] == 0 && ka[1] == 0 && ka[2] == 0;
-    return make_derived(pic, std::move(img), cache_key, alpha_alone ? &of_alpha : nullptr);
+    auto out = make_derived(pic, std::move(img), cache_key, alpha_alone ? &of_alpha : nullptr);
+    std::array<float, 20> matrix;
+    std::copy_n(m, 20, matrix.begin());
+    made_.back().remake = [this, source = std::weak_ptr<const Picture>(pic), matrix]() {
+        auto src = source.lock();
+        Image again = src ? pixels_of(*src) : Image();
+        apply_matrix(again, matrix.data());
+        return again;
+    };
+    return out;
 }
 
 PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::string& cache_key,
@@ -669,9 +694,18 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
         out->ph = pic->ph;
     }
     out->mask = std::move(mask);
+    // Its texture is all it needs at hand: a copy of it (a tint drawn over a tinted face) is
+    // made from the source again, and a whole-stage copy (the map's hues) held twice is 8 MB.
+    made_.back().pixels = Image();
     made_.back().source = from_made ? pic.get() : nullptr;
     made_.back().key = cache_key;
     derived_[cache_key] = out;
+    return out;
+}
+
+std::vector<std::string> Assets::made_pictures() const {
+    std::vector<std::string> out;
+    for (const Made& m : made_) out.push_back(m.pic->name);
     return out;
 }
 
@@ -683,13 +717,15 @@ void Assets::release(const PictureRef& pic) {
 }
 
 void Assets::collect() {
-    // The caller's reference (if any) is still counted; a picture goes when only we hold it.
+    // The caller's reference (if any) is still counted; a picture goes when only we hold it,
+    // released or not: nobody can ask for a run-time picture by name again, and a screen made
+    // again makes its own. The cache of derived copies holds its own.
     bool again = true;
     while (again) {
         again = false;
         for (size_t i = made_.size(); i-- > 0;) {
             Made& m = made_[i];
-            if (!m.released || m.pic.use_count() > 1) continue;
+            if (m.pic.use_count() > 1) continue;
             const Picture* gone = m.pic.get();
             for (auto& d : made_)
                 if (d.source == gone && !d.released) {

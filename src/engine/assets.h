@@ -77,7 +77,8 @@ public:
     std::vector<PictureRef> sequence(const std::string& name) const;  // frames of a baked animation
     std::string font_path(const std::string& font_file) const { return folder_ + "/fonts/" + font_file; }
 
-    // A copy of a picture with a colour transform baked in, made once and cached.
+    // A copy of a picture with a colour transform baked in, made once and cached. A copy keeps
+    // no pixels of its own: a copy of it is made from its source's pixels again.
     PictureRef transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key);
     // A copy with a colour matrix (4x5, rows r g b a, applied to 0..255 values) baked in.
     PictureRef filtered(const PictureRef& pic, const float matrix[20], const std::string& cache_key);
@@ -85,8 +86,10 @@ public:
     PictureRef from_image(const std::string& name, const Image& img, float scale, float ox = 0, float oy = 0);
     // Frees a run-time picture's texture when nothing holds it any more.
     void release(const PictureRef& pic);
-    // Frees the textures of released pictures that nothing holds now (the runtime calls it per frame).
+    // Frees the textures of run-time pictures that nothing else holds now (the runtime calls it per frame).
     void collect();
+    // The names of the run-time pictures alive, derived copies too, oldest first.
+    std::vector<std::string> made_pictures() const;
 
     Platform* platform() const { return platform_; }
 
@@ -149,14 +152,15 @@ private:
     std::map<std::string, std::vector<std::string>> sequences_;
     std::vector<std::pair<std::string, std::string>> sounds_;  // name, path
     std::map<std::string, PictureRef> derived_;
-    // Pictures made at run time (from_image, transformed, filtered), with their pixels so that
-    // derived copies can be made from them.
+    // Pictures made at run time (from_image, transformed, filtered), so that derived copies can
+    // be made from them: from_image's with their pixels, a derived copy with how to make them.
     struct Made {
         std::shared_ptr<Picture> pic;
         Image pixels;
         bool released = false;
         const Picture* source = nullptr;  // a derived copy's run-time source, to drop it with it
         std::string key;                  // its key in derived_
+        std::function<Image()> remake;    // a derived copy's pixels, from its source's
     };
     std::vector<Made> made_;
     bool opened_ = false;

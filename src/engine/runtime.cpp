@@ -104,6 +104,8 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
         tweens.step();
         stage.enter_frame();
     }
+    // Here as well as before drawing: a headless run may draw no frame at all.
+    assets.collect();
     apply_cursor();
 }
 

@@ -192,6 +192,11 @@ TEST_F(MaskedAssets, DerivedCopiesKeepTheMasksShape) {
     ASSERT_NE(grey, dot);
     EXPECT_EQ(alpha_px(grey, 4, 8), 128);
     EXPECT_EQ(alpha_px(grey, 0, 0), 0);
+    // A copy keeps no pixels, yet a copy of it is its source's pixels with both changes.
+    auto quarter = rt.assets.transformed(faded, half, "dot#half#half");
+    ASSERT_NE(quarter, faded);
+    EXPECT_EQ(alpha_px(quarter, 4, 4), 64);
+    EXPECT_EQ(alpha_px(quarter, 0, 0), 0);
 }
 
 // At art scale 1 the half-size pages are loaded: every picture draws at the same stage place and

@@ -3,8 +3,10 @@
 // never decode a page to derive a picture from it.
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "map_test_support.h"
+#include "platform/null/null_platform.h"
 #include "scene_test_support.h"
 
 namespace shelltest {
@@ -60,6 +62,42 @@ TEST_F(MapTest, NoPageIsDecodedAgainAfterTheLoader) {
         EXPECT_EQ(size_t(pf->images_loaded.load()), rt->assets.pages_decoded()) << s.what;
     }
     EXPECT_FALSE(rt->assets.group_loaded("level2")) << "a scene left for the map releases its pages";
+}
+
+// A screen made again makes its pictures again: what the last visit made must go with it, or
+// every visit of a round adds its texts, tints and painted art to the run for good.
+TEST_F(MapTest, ScreensLeftForTheMapLeaveNoPicturesOrTexturesBehind) {
+    reach_map();
+    auto& renderer = dynamic_cast<platform::null::NullRenderer&>(pf->renderer());
+    auto play_round = [this](unsigned round) {
+        root->level_to_play = round;
+        // As the map's way in does: the scene comes once its pages are in.
+        ASSERT_TRUE(rt->assets.group_ready(game::level_scene_label(round)));
+        root->goto_and_stop(scenetest::frame_of_round(round));
+        run_ms(1100);
+        root->user_name_entered = true;
+        root->goto_and_stop(game::game_root::LEVEL_SELECT);
+        run_ms(1100);
+    };
+    // Rounds of each mode and scene; the first pass fills the caches that are meant to stay
+    // (one tinted copy per picture), the second must find every count where the first left it.
+    const std::vector<unsigned> rounds = {1, 2, 3, 4, 5, 7, 9};
+    for (unsigned r : rounds) play_round(r);
+    const auto made = rt->assets.made_pictures();
+    const size_t textures = renderer.live_textures();
+    EXPECT_FALSE(made.empty()) << "the map's texts are run-time pictures";
+    for (int pass = 0; pass < 2; ++pass)
+        for (unsigned r : rounds) {
+            play_round(r);
+            const auto now = rt->assets.made_pictures();
+            std::multiset<std::string> left(now.begin(), now.end());
+            for (const std::string& n : made)
+                if (auto it = left.find(n); it != left.end()) left.erase(it);
+            std::string more;
+            for (const std::string& n : left) more += " " + n;
+            EXPECT_EQ(now.size(), made.size()) << "round " << r << ", pass " << pass << ", more than before:" << more;
+            EXPECT_EQ(renderer.live_textures(), textures) << "round " << r << ", pass " << pass;
+        }
 }
 
 }  // namespace
