@@ -29,6 +29,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int ANSWER_TIMEOUT_MS = 60000;  // wall time one answer may take, under the sanitizers too
+// The first answer comes after a testing start has played the run in, the whole game for `end`.
+constexpr int FIRST_ANSWER_TIMEOUT_MS = 600000;
 
 // The game, started at `start` ("title" for a new run from the loader).
 std::vector<std::string> game_args(const std::string& seed, const std::string& start) {
@@ -57,6 +59,7 @@ struct monkey {
     std::string where;
     std::vector<json> targets;  // shown nodes a click reaches, from the last look around
     int failures = 0;
+    bool answered = false;                                        // the game has answered once
     bool trace = std::getenv("VELMORA_MONKEY_TRACE") != nullptr;  // every command and answer on standard error
 
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
@@ -75,9 +78,10 @@ struct monkey {
     // A command; a refusal of what the monkey means as valid is a fault, as is silence.
     json answer(const std::string& line) {
         std::string text;
-        if (!g.exchange(line, text, ANSWER_TIMEOUT_MS))
-            throw std::runtime_error("no answer within " + std::to_string(ANSWER_TIMEOUT_MS) + " ms to \"" + line +
-                                     "\"");
+        const int limit = answered ? ANSWER_TIMEOUT_MS : FIRST_ANSWER_TIMEOUT_MS;
+        if (!g.exchange(line, text, limit))
+            throw std::runtime_error("no answer within " + std::to_string(limit) + " ms to \"" + line + "\"");
+        answered = true;
         if (trace) std::cerr << "> " << line << "\n< " << (line == "state" ? text : text.substr(0, 300)) << "\n";
         json j = json::parse(text, nullptr, false);
         if (j.is_discarded()) throw std::runtime_error("an answer that is not JSON to \"" + line + "\": " + text);
