@@ -11,6 +11,7 @@
 
 #include "engine/runtime.h"
 #include "engine/sound.h"
+#include "engine/workers.h"
 
 namespace engine {
 
@@ -277,11 +278,8 @@ bool Assets::check_page(size_t page) {
 // Decoding a page is most of the loader's time; the texture and masks must be made here on the
 // game thread, but the decoding of the next few pages can run meanwhile.
 void Assets::decode_ahead() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A build without threads (the browser's) decodes each page when it is wanted.
-    return;
-#endif
-    if (!platform_) return;
+    if (!HAS_WORKERS || !platform_) return;
     size_t pages = 0;
     for (size_t k = 0; k < queue_.size() && pages < 1 + DECODE_AHEAD; ++k) {
         const size_t i = queue_[k];
@@ -488,13 +486,9 @@ void Assets::pump(size_t max_pages, bool wait) {
             continue;
         }
         decode_ahead();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        (void)wait;
-        const bool may = true;  // no workers: decoded here, one page a step
-#else
-        const bool may =
-            wait || (a.ahead.valid() && a.ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-#endif
+        // Without workers a page is decoded here, one a step.
+        const bool may = !HAS_WORKERS || wait ||
+                         (a.ahead.valid() && a.ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
         if (!may) {
             ++k;
             continue;

@@ -109,6 +109,26 @@ test('the title, New game by mouse, a typed name and OK by touch reach the map',
     }
     assert.equal(state.user_name, 'Ada', 'the typed name was taken');
     assert.equal(state.screen, 'level select');
+
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test("the game's own full-screen button takes the page to the browser's full screen and back", async () => {
+  const { page, errors, close } = await open('?driver=1&start-at=world2');
+  try {
+    await page.waitForFunction(() => window.velmora, null, { timeout: 120000 });
+    // The testing start plays in once the second part is in; the driver answers from then on.
+    await page.waitForFunction(() => JSON.parse(window.velmora.command('wait 0')).ok, null, { timeout: 180000, polling: 250 });
+    const full = await reachable(page, 'btn_fullscreen');
+    assert.equal(full.alpha, 1, 'the button is alive on the map');
+    for (const wanted of [true, false]) {
+      await page.mouse.click(...onPage(full.px, full.py));
+      await ask(page, 'wait 200');
+      await page.waitForFunction((w) => !!document.fullscreenElement === w, wanted, { timeout: 5000 });
+    }
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/runtime.h"
+#include "engine/workers.h"
 #include "game/art/canvas.h"
 #include "game/art/palette.h"
 
@@ -171,7 +172,9 @@ struct tray_store {
 
     void start(float tw, float th) {
         w = tw, h = th;
-        pixels = std::async(std::launch::async, [tw, th] { return paint_tray(tw, th).image(); }).share();
+        // Without workers it is painted when first wanted.
+        const auto how = engine::HAS_WORKERS ? std::launch::async : std::launch::deferred;
+        pixels = std::async(how, [tw, th] { return paint_tray(tw, th).image(); }).share();
     }
 };
 

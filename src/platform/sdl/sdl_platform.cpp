@@ -360,12 +360,20 @@ bool SdlPlatform::set_custom_cursor(const engine::Image& image, int hot_x, int h
 void SdlPlatform::set_fullscreen(bool on) {
     fullscreen_ = on;
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    // SDL would defer the request to the next input event; the browser grants it now, this soon after the click.
+    platform::web::set_fullscreen(on);
+    return;
+#endif
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log_line(std::string("cannot change full screen: ") + SDL_GetError());
 }
 
 bool SdlPlatform::fullscreen() const {
     if (!window_) return fullscreen_;
+#ifdef __EMSCRIPTEN__
+    return platform::web::fullscreen();
+#endif
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 

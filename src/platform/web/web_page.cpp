@@ -81,6 +81,23 @@ bool later_files_in() {
     return true;
 }
 
+void set_fullscreen(bool on) {
+    // clang-format off
+    if (on)
+        EM_ASM({
+            var d = document.documentElement;
+            if (!document.fullscreenElement && d.requestFullscreen)
+                d.requestFullscreen().catch(function (e) { console.warn('full screen refused: ' + e); });
+        });
+    else
+        EM_ASM({ if (document.fullscreenElement) document.exitFullscreen(); });
+    // clang-format on
+}
+
+bool fullscreen() {
+    return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+}
+
 bool driver_wanted() {
     // clang-format off
     return EM_ASM_INT({ return new URLSearchParams(location.search).get('driver') === '1' ? 1 : 0; }) != 0;

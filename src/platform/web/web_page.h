@@ -11,6 +11,11 @@ bool file_ready(const std::string& path);
 // True once every file of the second download is there.
 bool later_files_in();
 
+// The page in the browser's full screen, or out of it; asks the browser, which grants it shortly
+// after a click or key.
+void set_fullscreen(bool on);
+bool fullscreen();
+
 // True when the page was opened with ?driver=1.
 bool driver_wanted();
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/runtime.h"
+#include "engine/workers.h"
 #include "game/art/bar_geometry.h"
 #include "game/art/canvas.h"
 #include "game/events/global_dispatcher.h"
@@ -167,6 +168,7 @@ public:
     }
 
     void start(float w, float h, int columns, int rows) {
+        if (!engine::HAS_WORKERS) return;  // each is painted when wanted
         std::lock_guard lock(mutex_);
         if (started_) return;
         started_ = true;
