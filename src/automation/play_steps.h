@@ -23,17 +23,23 @@ void start_new_game(P& p) {
     p.click("popup_mood.btn_ok", 2800);
 }
 
-// Every item clicked where it shows, slower than the too-fast block, until the score opens.
+// A round's opening popups and hint notes passed, as a player reads them.
 template <class P>
-void play_round(P& p, int round) {
-    const auto& row = game::ROUNDS[size_t(round - 1)];
-    const std::string scene = row.level;
+void pass_round_popups(P& p, const std::string& scene) {
     p.wait(1200);
     for (const char* b : {"popup1.btn_continue", "popup2.btn_continue"})
         if (p.clickable(scene + "." + b)) p.click(scene + "." + b, 1200);
     for (const char* b : {"popup_hint_normal.btn_ok", "popup_hint_flashlight.btn_ok", "popup_hint_selected.btn_ok",
                           "popup_buy_hint.btn_ok"})
         if (p.clickable(b)) p.click(b, 1200);
+}
+
+// Every item clicked where it shows, slower than the too-fast block, until the score opens.
+template <class P>
+void play_round(P& p, int round) {
+    const auto& row = game::ROUNDS[size_t(round - 1)];
+    const std::string scene = row.level;
+    pass_round_popups(p, scene);
     const std::string layer = scene + "." + row.module;
     for (int pass = 0; pass < 6 && !p.shown("_level_score"); ++pass) {
         const nlohmann::json listing = p.cmd("children " + layer);

@@ -61,12 +61,7 @@ void hint_once(session& s, e2e::reward_books& books) {
 }
 
 void bot_round(session& s, const e2e::round_plan& r, e2e::reward_books& books) {
-    s.wait(1200);
-    for (const char* p : {"popup1.btn_continue", "popup2.btn_continue"})
-        if (s.clickable(r.scene + "." + p)) s.click(r.scene + "." + p, 1200);
-    for (const char* p : {"popup_hint_normal.btn_ok", "popup_hint_flashlight.btn_ok", "popup_hint_selected.btn_ok",
-                          "popup_buy_hint.btn_ok"})
-        if (s.clickable(p)) s.click(p, 1200);
+    automation::steps::pass_round_popups(s, r.scene);
     miss_once(s, r);
     s.wait(800);
     hint_once(s, books);

@@ -70,12 +70,7 @@ void open_round(session& s, int round, bool replay) {
 
 // A round's opening popups passed, as play_round passes them.
 void pass_round_popups(session& s, const e2e::round_plan& r) {
-    s.wait(1200);
-    for (const char* p : {"popup1.btn_continue", "popup2.btn_continue"})
-        if (s.clickable(r.scene + "." + p)) s.click(r.scene + "." + p, 1200);
-    for (const char* p : {"popup_hint_normal.btn_ok", "popup_hint_flashlight.btn_ok", "popup_hint_selected.btn_ok",
-                          "popup_buy_hint.btn_ok"})
-        if (s.clickable(p)) s.click(p, 1200);
+    automation::steps::pass_round_popups(s, r.scene);
     s.wait(2500);  // the popup shrinks, the guide leaves
 }
 
