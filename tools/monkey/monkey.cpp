@@ -35,7 +35,11 @@ constexpr int FIRST_ANSWER_TIMEOUT_MS = 600000;
 // The game, started at `start` ("title" for a new run from the loader).
 std::vector<std::string> game_args(const std::string& seed, const std::string& start) {
     std::vector<std::string> args{"--headless", "--seed", seed, "--script", "-"};
-    if (start != "title") args.insert(args.end(), {"--start-at", start});
+    // A new run shows the story's intro too, so that every screen can be reached.
+    if (start == "title")
+        args.insert(args.end(), {"--set", "has_intro=yes"});
+    else
+        args.insert(args.end(), {"--start-at", start});
     return args;
 }
 
@@ -181,15 +185,18 @@ int main(int argc, char** argv) {
         e2e::piped_game g(bin, game_args(seed, starts[s]), log);
         monkey m{g, std::mt19937_64(std::stoull(seed) * 1000003ULL + s), starts[s], {}, 0};
         std::vector<std::string> screens;
+        const auto seen = [&screens](const std::string& screen) {
+            if (std::find(screens.begin(), screens.end(), screen) == screens.end()) screens.push_back(screen);
+        };
         try {
-            if (starts[s] == "title") m.ask("wait 3000");
+            if (starts[s] == "title") {
+                seen(m.check_books());  // the loader
+                m.ask("wait 1500");
+            }
             for (long e = 0; e < share; ++e) {
                 // The listing is one cheap command: kept fresh, so most clicks land on what is there now.
                 if (e % 8 == 0) m.look_around();
-                if (e % 40 == 0) {
-                    const std::string screen = m.check_books();
-                    if (std::find(screens.begin(), screens.end(), screen) == screens.end()) screens.push_back(screen);
-                }
+                if (e % 40 == 0) seen(m.check_books());
                 m.one_event();
             }
             m.check_books();
