@@ -16,21 +16,13 @@ packages=(
   fonts-lobstertwo fonts-quicksand fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   xvfb xdotool sox libgl1-mesa-dri
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+source tools/debs.sh
+mapfile -t missing < <(missing_debs "${packages[@]}")
 # Node and npm may come from elsewhere than Debian (and then conflict with Debian's npm).
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  echo "setup: installing ${missing[*]}" >&2
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+install_debs setup "${missing[@]}"
 
 # The Fluent pictures come from npm, pinned by the committed lockfile.
 stamp=node_modules/.velmora-lock

@@ -13,17 +13,9 @@ JOBS=${JOBS:-3}
 mode=${1:-serve}
 
 packages=(emscripten dpkg-dev chromium nodejs vorbis-tools python3-fonttools)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  echo "web: installing ${missing[*]}" >&2
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source tools/debs.sh
+mapfile -t missing < <(missing_debs "${packages[@]}")
+install_debs web "${missing[@]}"
 
 # The native build bakes the art and the sounds the page packages.
 [ -f "$ROOT/build/assets/pictures.json" ] || bash tools/setup.sh
