@@ -516,13 +516,15 @@ void Assets::unload_page(size_t page) {
         if (!d.pixels.empty() && spare_pages_.size() < 1 + DECODE_AHEAD) spare_pages_.push_back(std::move(d.pixels));
     }
     a.wanted = false;
-    if (!a.loaded || a.failed) return;
+    if (!a.loaded) return;
+    // A failed page holds a texture only from another scale, before its file there was found missing.
     if (platform_ && a.texture) platform_->renderer().destroy_texture(a.texture);
     a.texture = 0;
-    a.loaded = false;
-    a.loaded_file.clear();
     for (auto& [name, info] : pictures_)
         if (size_t(info.atlas) == page) info.pic->texture = 0;  // draws nothing; its mask stays
+    if (a.failed) return;  // nothing more will come for it: its group does not wait
+    a.loaded = false;
+    a.loaded_file.clear();
 }
 
 void Assets::release_group(const std::string& group) {
