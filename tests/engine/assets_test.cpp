@@ -529,4 +529,39 @@ TEST_F(GroupedAssets, AScaleChangeLoadsAgainThePagesInUseAlone) {
     ASSERT_TRUE(rt.assets.group_ready("scene"));
     EXPECT_EQ(size_of("s2"), Size(8, 8)) << "asked for again, at the scale of now";
 }
+
+// A copy made while its page is still at the old scale (from the pixels kept from it) is made
+// again once the page comes at the new one; its mask stays its source's.
+TEST_F(GroupedAssets, ACopyMadeBeforeItsPageTurnedIsMadeAgainAfter) {
+    for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
+    doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
+    std::ofstream(dir / "pictures.json") << doc.dump();
+    pf.set_art_scale(1);
+    open();
+    rt.assets.keep_pixels([](const std::string& name) { return name == "title"; });
+    load_first();
+    const auto title = rt.assets.picture("title");
+    ColorTransform dim;
+    dim.rm = 0.5f;
+    const auto early = rt.assets.transformed(title, dim, "title#early");
+    pf.set_art_scale(2);
+    const auto late = rt.assets.transformed(title, dim, "title#late");  // its page not in yet
+    auto size_of = [&](const PictureRef& p) {
+        const Vec2 s = renderer().texture_size(p->texture);
+        return std::make_pair(int(s.x), int(s.y));
+    };
+    using Size = std::pair<int, int>;
+    EXPECT_EQ(size_of(late), Size(2, 2));
+    const auto mask = late->mask;
+    rt.assets.stream_step(rt.sounds);
+    for (const auto& copy : {early, late}) {
+        EXPECT_EQ(size_of(copy), Size(4, 4)) << copy->name;
+        EXPECT_EQ(copy->tex_w, 4) << copy->name;
+        EXPECT_EQ(copy->width(), title->width()) << copy->name;
+    }
+    EXPECT_EQ(late->mask, mask);
+    EXPECT_EQ(renderer().live_textures(), 3u) << "the page and the two copies; none left behind";
+    EXPECT_EQ(pf.decodes.load(), 2) << "made from the kept pixels, no page read again";
+}
 }  // namespace
