@@ -629,8 +629,14 @@ PictureRef Assets::make_picture(const std::string& name, Image img, float scale,
     return pic;
 }
 
-PictureRef Assets::from_image(const std::string& name, const Image& img, float scale, float ox, float oy) {
-    return make_picture(name, img, scale, ox, oy);
+PictureRef Assets::from_image(const std::string& name, Image img, float scale, float ox, float oy,
+                              std::function<Image()> remake) {
+    auto pic = make_picture(name, std::move(img), scale, ox, oy);
+    if (remake) {
+        made_.back().pixels = Image();
+        made_.back().remake = std::move(remake);
+    }
+    return pic;
 }
 
 PictureRef Assets::transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key) {
