@@ -22,10 +22,10 @@ constexpr float PATH_LEFT = 110, PATH_RIGHT = 770, PATH_MID_Y = 275, PATH_SWING 
 
 engine::PictureRef darkness_picture() {
     // Twice the stage in each direction, so the hole can go anywhere; a soft picture needs
-    // few pixels.
+    // few pixels: a quarter of the art's.
     const float w = 2 * art::STAGE_W, h = 2 * art::STAGE_H, cx = w / 2, cy = h / 2;
-    return paint::picture("flashlight_darkness", cx, cy, [=](float) {
-        paint::canvas cv(w, h, 0.5f);
+    return paint::picture("flashlight_darkness", cx, cy, [=](float scale) {
+        paint::canvas cv(w, h, scale / 4);
         const float mid = HOLE + SOFT_EDGE / 2;
         cv.shape(
             {0, 0, w, h}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
@@ -35,8 +35,8 @@ engine::PictureRef darkness_picture() {
 }
 
 engine::PictureRef glow_picture() {
-    return paint::picture("flashlight_glow", GLOW_R, GLOW_R, [=](float) {
-        paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, 1);
+    return paint::picture("flashlight_glow", GLOW_R, GLOW_R, [=](float scale) {
+        paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, scale / 2);
         cv.circle(
             GLOW_R, GLOW_R, GLOW_R,
             paint::radial(
