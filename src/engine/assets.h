@@ -169,7 +169,10 @@ private:
     std::vector<Made> made_;
     bool opened_ = false;
     Image pixels_of(const Picture& pic) const;
-    PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy);
+    // `mask`, where given, is the picture's (a derived copy's, in its source's pixels); else it is
+    // read from `img`.
+    PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy,
+                            std::shared_ptr<AlphaMask> mask = nullptr);
     // A copy of `pic` made from `img` (its pixels changed), cached under `cache_key`; `of_alpha`,
     // where given, maps the source's alpha to the copy's.
     PictureRef make_derived(const PictureRef& pic, Image img, const std::string& cache_key,
