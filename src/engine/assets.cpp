@@ -704,7 +704,8 @@ Image Assets::pixels(const std::string& name) const {
     return pixels_of(*it->second.pic);
 }
 
-PictureRef Assets::make_picture(const std::string& name, Image img, float scale, float ox, float oy) {
+PictureRef Assets::make_picture(const std::string& name, Image img, float scale, float ox, float oy,
+                                std::shared_ptr<AlphaMask> mask) {
     auto pic = std::make_shared<Picture>();
     pic->name = name;
     pic->texture = platform_ && !img.empty() ? platform_->renderer().create_texture(img) : 0;
@@ -713,14 +714,20 @@ PictureRef Assets::make_picture(const std::string& name, Image img, float scale,
     pic->scale = scale > 0 ? scale : 1;
     pic->origin_x = ox;
     pic->origin_y = oy;
-    pic->mask = mask_of(img);
+    pic->mask = mask ? std::move(mask) : mask_of(img);
     pic->opaque = all_opaque(img);
     made_.push_back({pic, std::move(img), false, nullptr, {}, {}, -1, false});
     return pic;
 }
 
-PictureRef Assets::from_image(const std::string& name, const Image& img, float scale, float ox, float oy) {
-    return make_picture(name, img, scale, ox, oy);
+PictureRef Assets::from_image(const std::string& name, Image img, float scale, float ox, float oy,
+                              std::function<Image()> remake) {
+    auto pic = make_picture(name, std::move(img), scale, ox, oy);
+    if (remake) {
+        made_.back().pixels = Image();
+        made_.back().remake = std::move(remake);
+    }
+    return pic;
 }
 
 PictureRef Assets::transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key) {
@@ -769,7 +776,7 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
     // The copy keeps its source's region numbers and mask pixels; its texture may be half size.
     auto mask = derived_mask(*pic, img, of_alpha);
     bool from_made = std::any_of(made_.begin(), made_.end(), [&](const Made& x) { return x.pic.get() == pic.get(); });
-    make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y);
+    make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y, std::move(mask));
     const std::shared_ptr<Picture> out = made_.back().pic;
     const bool half = out->pw != pic->pw || out->ph != pic->ph;
     if (half) {  // cut from a half-size page
@@ -778,7 +785,6 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
         out->pw = pic->pw;
         out->ph = pic->ph;
     }
-    out->mask = std::move(mask);
     // Its texture is all it needs at hand: a copy of it (a tint drawn over a tinted face) is
     // made from the source again, and a whole-stage copy (the map's hues) held twice is 8 MB.
     made_.back().pixels = Image();

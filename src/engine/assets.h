@@ -87,8 +87,12 @@ public:
     PictureRef transformed(const PictureRef& pic, const ColorTransform& ct, const std::string& cache_key);
     // A copy with a colour matrix (4x5, rows r g b a, applied to 0..255 values) baked in.
     PictureRef filtered(const PictureRef& pic, const float matrix[20], const std::string& cache_key);
-    // A picture made at run time from an image (text, generated art).
-    PictureRef from_image(const std::string& name, const Image& img, float scale, float ox = 0, float oy = 0);
+    // A picture made at run time from an image (text, generated art). Its pixels are kept for
+    // the derived copies made from it, unless `remake` gives them again on demand.
+    PictureRef from_image(const std::string& name, Image img, float scale, float ox = 0, float oy = 0,
+                          std::function<Image()> remake = {});
+    // Pixels per stage unit that run-time pictures are made at: that of the loaded pages.
+    int art_scale() const { return platform_ && platform_->art_scale() == 1 ? 1 : 2; }
     // Frees a run-time picture's texture when nothing holds it any more.
     void release(const PictureRef& pic);
     // Frees the textures of run-time pictures that nothing else holds now (the runtime calls it per frame).
@@ -192,7 +196,10 @@ private:
     std::vector<Made> made_;
     bool opened_ = false;
     Image pixels_of(const Picture& pic) const;
-    PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy);
+    // `mask`, where given, is the picture's (a derived copy's, in its source's pixels); else it is
+    // read from `img`.
+    PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy,
+                            std::shared_ptr<AlphaMask> mask = nullptr);
     // A copy of `pic` made from `img` (its pixels changed), cached under `cache_key`; `of_alpha`,
     // where given, maps the source's alpha to the copy's.
     PictureRef make_derived(const PictureRef& pic, Image img, const std::string& cache_key,

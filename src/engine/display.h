@@ -142,7 +142,7 @@ public:
     void set_box_width(float w);
     bool multiline() const { return multiline_; }
     void set_multiline(bool m);
-    Vec2 text_size() const;  // stage units of the rendered text
+    Vec2 text_size() const;  // stage units of the rendered text; measured, not rendered
 
     Rect content_bounds() const override;
     bool hit_content(Vec2 local) const override;
@@ -154,10 +154,14 @@ protected:
     TextFormat format_;
     float box_width_ = 0;
     bool multiline_ = false;
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;      // size_ is out of date
+    mutable bool unpainted_ = true;  // the pictures are out of date
     mutable PictureRef rendered_, rendered_shadow_;
     mutable Vec2 size_;
+    void measure() const;
     void ensure_rendered() const;
+    void changed();                     // the text or its look changed: the old pictures go at once
+    void give_back() const;             // frees the pictures
     float align_offset(float w) const;  // where a line of width `w` starts inside the box
 };
 

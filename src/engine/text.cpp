@@ -74,40 +74,83 @@ void soften(Image& img) {
             }
     }
 }
+
+// Half size, each pixel the alpha-weighted mean of four (an odd edge meets transparent ones),
+// so a single-colour text keeps its colour to the edge.
+Image halved(const Image& img) {
+    Image out((img.width + 1) / 2, (img.height + 1) / 2);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = 2 * x + dx, sy = 2 * y + dy;
+                    if (sx >= img.width || sy >= img.height) continue;
+                    const uint8_t* p = img.pixel(sx, sy);
+                    for (int c = 0; c < 3; ++c) sum[c] += unsigned(p[c]) * p[3];
+                    sum[3] += p[3];
+                }
+            uint8_t* d = out.pixel(x, y);
+            if (sum[3] == 0) continue;
+            for (int c = 0; c < 3; ++c) d[c] = uint8_t((sum[c] + sum[3] / 2) / sum[3]);
+            d[3] = uint8_t((sum[3] + 2) / 4);
+        }
+    return out;
+}
+
+// Texts are laid out and rendered at twice the stage's size, where they are measured, and
+// halved for 1x art: lines break and sit the same at either scale.
+Image paint_text(Platform& platform, const TextStyle& style, const std::string& text, bool soft, int scale,
+                 int* full_width) {
+    Image img = platform.text().render(style, text, 2);
+    if (full_width) *full_width = img.width;
+    if (img.empty()) return img;
+    if (soft) soften(img);
+    return scale == 1 ? halved(img) : img;
+}
 }  // namespace
 
-TextField::~TextField() {
-    if (!Runtime::exists()) return;
-    auto& assets = Runtime::get().assets;
-    if (rendered_) assets.release(rendered_);
-    if (rendered_shadow_) assets.release(rendered_shadow_);
+TextField::~TextField() { give_back(); }
+
+void TextField::give_back() const {
+    if (!rendered_ && !rendered_shadow_) return;
+    rendered_.reset();
+    rendered_shadow_.reset();
+    // Once we no longer hold them the assets hold them alone, and let them go now.
+    if (Runtime::exists()) Runtime::get().assets.collect();
+}
+
+void TextField::changed() {
+    dirty_ = true;
+    unpainted_ = true;
+    give_back();
 }
 
 void TextField::set_text(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    dirty_ = true;
+    changed();
 }
 
 void TextField::set_format(const TextFormat& f) {
     format_ = f;
-    dirty_ = true;
+    changed();
 }
 
 void TextField::set_box_width(float w) {
     if (w == box_width_) return;
     box_width_ = w;
-    dirty_ = true;
+    changed();
 }
 
 void TextField::set_multiline(bool m) {
     if (m == multiline_) return;
     multiline_ = m;
-    dirty_ = true;
+    changed();
 }
 
 Vec2 TextField::text_size() const {
-    ensure_rendered();
+    measure();
     return size_;
 }
 
@@ -123,44 +166,58 @@ float TextField::align_offset(float w) const {
     }
 }
 
-void TextField::ensure_rendered() const {
+namespace {
+TextStyle style_of(const TextFormat& f, float wrap, const Assets& assets) {
+    TextStyle style;
+    style.font = assets.font_path(f.font);
+    style.size = f.size;
+    style.color = f.color;
+    style.align = f.align;
+    style.wrap_width = wrap;
+    return style;
+}
+}  // namespace
+
+// Measuring is what layout asks for, often many sizes in a row (fitting a text to a box): it
+// makes no pictures; they are made when the text is first drawn.
+void TextField::measure() const {
     if (!dirty_) return;
     dirty_ = false;
     Platform* platform = Runtime::exists() ? Runtime::get().platform() : nullptr;
-    float wrap = multiline_ ? box_width_ : 0;
-    if (Runtime::exists()) {
-        auto& assets = Runtime::get().assets;
-        if (rendered_) assets.release(rendered_);
-        if (rendered_shadow_) assets.release(rendered_shadow_);
-    }
-    rendered_.reset();
-    rendered_shadow_.reset();
+    const float wrap = multiline_ ? box_width_ : 0;
     if (!platform) {
         size_ = estimate_size(text_, format_.size, wrap);
         return;
     }
+    size_ = platform->text().measure(style_of(format_, wrap, Runtime::get().assets), text_);
+}
+
+void TextField::ensure_rendered() const {
+    measure();
+    if (!unpainted_) return;
+    unpainted_ = false;
+    Platform* platform = Runtime::exists() ? Runtime::get().platform() : nullptr;
+    if (!platform || text_.empty()) return;
     auto& assets = Runtime::get().assets;
-    TextStyle style;
-    style.font = assets.font_path(format_.font);
-    style.size = format_.size;
-    style.color = format_.color;
-    style.align = format_.align;
-    style.wrap_width = wrap;
-    size_ = platform->text().measure(style, text_);
-    if (text_.empty()) return;
-    constexpr float SCALE = 2;
-    Image img = platform->text().render(style, text_, SCALE);
+    TextStyle style = style_of(format_, multiline_ ? box_width_ : 0, assets);
+    const int scale = assets.art_scale();
+    int full_width = 0;
+    Image img = paint_text(*platform, style, text_, false, scale, &full_width);
     if (img.empty()) return;
-    float w = float(img.width) / SCALE;
-    std::string id = std::to_string(next_text++);
-    rendered_ = assets.from_image("text#" + id, img, SCALE, -align_offset(w), 0);
+    // Where the text sits comes from the full-size rendering, so it is the same at either scale.
+    const float ox = -align_offset(float(full_width) / 2);
+    const std::string id = std::to_string(next_text++);
+    // A tinted copy paints the pixels again rather than have them kept beside the texture.
+    auto recipe = [pf = platform, text = text_, scale](const TextStyle& st, bool soft) {
+        return [pf, text, scale, st, soft] { return paint_text(*pf, st, text, soft, scale, nullptr); };
+    };
+    rendered_ = assets.from_image("text#" + id, std::move(img), float(scale), ox, 0, recipe(style, false));
     if (format_.shadow) {
         style.color = format_.shadow_color;
-        Image sh = platform->text().render(style, text_, SCALE);
-        if (!sh.empty()) {
-            soften(sh);
-            rendered_shadow_ = assets.from_image("text#" + id + "#shadow", sh, SCALE, -align_offset(w), 0);
-        }
+        Image sh = paint_text(*platform, style, text_, true, scale, nullptr);
+        if (!sh.empty())
+            rendered_shadow_ =
+                assets.from_image("text#" + id + "#shadow", std::move(sh), float(scale), ox, 0, recipe(style, true));
     }
 }
 

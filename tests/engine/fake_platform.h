@@ -93,6 +93,9 @@ struct FakePlatform : engine::Platform {
     std::vector<engine::CursorKind> cursors;
     std::vector<std::string> urls;
     int text_input_starts = 0, text_input_stops = 0;
+    int scale = 2;  // the art scale it asks for
+
+    int art_scale() const override { return scale; }
 
     engine::Renderer& renderer() override { return gfx; }
     engine::TextRenderer& text() override { return txt; }

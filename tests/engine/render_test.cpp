@@ -162,6 +162,76 @@ TEST_F(EngineRender, TextRendersOncePerChangeAndGivesBackOldPictures) {
     EXPECT_FLOAT_EQ(field->text_size().x, 20);
 }
 
+// Fitting a text to a box measures it at many sizes; each measure used to leave a texture.
+TEST_F(EngineRender, MeasuringATextMakesNoPictureUntilItIsDrawn) {
+    auto field = make<TextField>("abcdef", TextFormat{}, 100);
+    group->add_child(field);
+    const size_t textures = platform.gfx.textures.size();
+    TextFormat f;
+    for (f.size = 30; f.size > 20; f.size -= 1) {
+        field->set_format(f);
+        EXPECT_GT(field->text_size().x, 0);
+    }
+    EXPECT_EQ(platform.txt.renders, 0);
+    EXPECT_EQ(platform.gfx.textures.size(), textures);
+    EXPECT_EQ(rt.assets.made_pictures().size(), 1u) << "only the fixture's picture";
+    draw();
+    EXPECT_EQ(platform.txt.renders, 1);
+    EXPECT_EQ(platform.gfx.textures.size(), textures + 1);
+    field->set_text("abc");
+    EXPECT_EQ(platform.gfx.textures.size(), textures) << "a changed text gives its picture back at once";
+    EXPECT_FLOAT_EQ(field->text_size().x, 15);
+    EXPECT_EQ(platform.txt.renders, 1);
+}
+
+// With 1x art a text is made at 1x, and it, its shadow and a tinted copy cover the same stage
+// rectangles as at 2x. The tint is made from pixels painted again, not from a kept copy.
+TEST(EngineTextScale, TextAtOneXArtIsHalfSizeAndShowsTheSame) {
+    struct Seen {
+        std::vector<std::vector<Vertex>> quads;
+        std::vector<std::pair<int, int>> sizes;
+        Image tinted;
+    };
+    auto run = [](int scale) {
+        enginetest::FakePlatform platform;
+        platform.scale = scale;
+        Runtime rt(&platform);
+        TextFormat f;
+        f.align = TextAlign::Center;
+        f.shadow = true;
+        f.color = Color::rgb(0x000000);
+        auto field = make<TextField>("abc", f, 100);
+        field->color = ColorTransform::tint(Color::rgb(0x00ff00));
+        rt.stage.root().add_child(field);
+        rt.render();
+        Seen seen;
+        for (auto& d : platform.gfx.draws) {
+            seen.quads.push_back(d.vertices);
+            const Image& tex = platform.gfx.textures.at(d.texture);
+            seen.sizes.emplace_back(tex.width, tex.height);
+            seen.tinted = tex;  // the text itself is drawn last
+        }
+        return seen;
+    };
+    const Seen two = run(2), one = run(1);
+    ASSERT_EQ(two.quads.size(), 2u) << "the shadow and the text";
+    ASSERT_EQ(one.quads.size(), two.quads.size());
+    for (size_t q = 0; q < two.quads.size(); ++q) {
+        EXPECT_EQ(two.sizes[q], std::make_pair(30, 20));
+        EXPECT_EQ(one.sizes[q], std::make_pair(15, 10));
+        for (size_t v = 0; v < 4; ++v) {
+            EXPECT_FLOAT_EQ(one.quads[q][v].x, two.quads[q][v].x) << q << "/" << v;
+            EXPECT_FLOAT_EQ(one.quads[q][v].y, two.quads[q][v].y) << q << "/" << v;
+        }
+    }
+    for (const Image* img : {&one.tinted, &two.tinted}) {
+        ASSERT_FALSE(img->empty());
+        EXPECT_EQ(img->pixel(0, 0)[0], 0);
+        EXPECT_EQ(img->pixel(0, 0)[1], 255) << "the tint reached the copy";
+        EXPECT_EQ(img->pixel(img->width - 1, img->height - 1)[3], 255);
+    }
+}
+
 TEST_F(EngineRender, CursorFocusAndUrlsReachThePlatform) {
     item->button_mode = true;
     rt.frame({{InputEvent::Kind::PointerMove, 5, 5, "", ""}});

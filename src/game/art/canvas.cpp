@@ -96,6 +96,8 @@ std::vector<engine::Vec2> star_points(float cx, float cy, float outer, float inn
     return pts;
 }
 
+float art_scale() { return engine::Runtime::exists() ? float(engine::rt().assets.art_scale()) : 2.f; }
+
 canvas::canvas(float w, float h, float scale)
     : w_(w),
       h_(h),
@@ -177,8 +179,10 @@ engine::Image canvas::image() const {
     return img;
 }
 
-engine::PictureRef canvas::picture(const std::string& name, float ox, float oy) const {
-    return engine::rt().assets.from_image(name, image(), scale_, ox, oy);
+engine::PictureRef picture(const std::string& name, float ox, float oy, painter paint, float scale) {
+    const canvas cv = paint(scale);
+    return engine::rt().assets.from_image(name, cv.image(), cv.scale(), ox, oy,
+                                          [paint = std::move(paint), scale] { return paint(scale).image(); });
 }
 
 }  // namespace game::paint

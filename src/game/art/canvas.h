@@ -1,7 +1,7 @@
 #pragma once
 // A small anti-aliased painter for the hint bar's pictures, which have no baked art: shapes are
 // signed distance fields, filled with solid colours or gradients, with soft edges for shadows
-// and glows. Everything is painted once, when a picture is made, at twice the stage resolution.
+// and glows. Everything is painted once, when a picture is made, at the art's scale.
 #include <functional>
 #include <string>
 #include <utility>
@@ -28,10 +28,14 @@ using stops = std::vector<std::pair<float, rgba>>;
 fill linear(float x0, float y0, float x1, float y1, stops s);
 fill radial(float cx, float cy, float r, stops s);
 
+// Pixels per stage unit of the pictures painted here: those of the loaded art (2 without a
+// runtime). Read on the game thread; a canvas painted on a worker is given it.
+float art_scale();
+
 class canvas {
 public:
     // w x h stage units, `scale` pixels per unit.
-    canvas(float w, float h, float scale = 2);
+    canvas(float w, float h, float scale = art_scale());
 
     float width() const { return w_; }
     float height() const { return h_; }
@@ -45,8 +49,7 @@ public:
     // Any shape given by its signed distance (units, negative inside), inside `bounds`.
     void shape(engine::Rect bounds, const std::function<float(float, float)>& sdf, const fill& f, float soft = 0);
 
-    // A picture of the canvas with its registration point at (ox, oy) units from the top-left.
-    engine::PictureRef picture(const std::string& name, float ox, float oy) const;
+    float scale() const { return scale_; }
     engine::Image image() const;
 
 private:
@@ -54,6 +57,12 @@ private:
     int pw_, ph_;
     std::vector<float> px_;  // premultiplied rgba
 };
+
+// A picture painted by `paint` (given the scale to paint at, which it may overrule), with its
+// registration point at (ox, oy) units from the top-left. Its pixels are not kept beside its
+// texture: a tinted copy has them painted again, so `paint` must own what it reads.
+using painter = std::function<canvas(float scale)>;
+engine::PictureRef picture(const std::string& name, float ox, float oy, painter paint, float scale = art_scale());
 
 // Signed distances, in units.
 float sd_circle(float x, float y, float cx, float cy, float r);

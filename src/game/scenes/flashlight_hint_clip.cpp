@@ -22,24 +22,28 @@ constexpr float PATH_LEFT = 110, PATH_RIGHT = 770, PATH_MID_Y = 275, PATH_SWING 
 
 engine::PictureRef darkness_picture() {
     // Twice the stage in each direction, so the hole can go anywhere; a soft picture needs
-    // few pixels.
+    // few pixels: a quarter of the art's.
     const float w = 2 * art::STAGE_W, h = 2 * art::STAGE_H, cx = w / 2, cy = h / 2;
-    paint::canvas cv(w, h, 0.5f);
-    const float mid = HOLE + SOFT_EDGE / 2;
-    cv.shape(
-        {0, 0, w, h}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
-        paint::solid(paint::hex(0x0b0816)), SOFT_EDGE);
-    return cv.picture("flashlight_darkness", cx, cy);
+    return paint::picture("flashlight_darkness", cx, cy, [=](float scale) {
+        paint::canvas cv(w, h, scale / 4);
+        const float mid = HOLE + SOFT_EDGE / 2;
+        cv.shape(
+            {0, 0, w, h}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
+            paint::solid(paint::hex(0x0b0816)), SOFT_EDGE);
+        return cv;
+    });
 }
 
 engine::PictureRef glow_picture() {
-    paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, 1);
-    cv.circle(
-        GLOW_R, GLOW_R, GLOW_R,
-        paint::radial(
+    return paint::picture("flashlight_glow", GLOW_R, GLOW_R, [=](float scale) {
+        paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, scale / 2);
+        cv.circle(
             GLOW_R, GLOW_R, GLOW_R,
-            {{0, paint::hex(0xfff0c0, 0.45f)}, {0.5f, paint::hex(0xffd985, 0.2f)}, {1, paint::hex(0xffd985, 0)}}));
-    return cv.picture("flashlight_glow", GLOW_R, GLOW_R);
+            paint::radial(
+                GLOW_R, GLOW_R, GLOW_R,
+                {{0, paint::hex(0xfff0c0, 0.45f)}, {0.5f, paint::hex(0xffd985, 0.2f)}, {1, paint::hex(0xffd985, 0)}}));
+        return cv;
+    });
 }
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
