@@ -267,6 +267,11 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
     return true;
 }
 
+int Assets::art_scale() const {
+    if (!opened_ && platform_) return platform_->art_scale() == 1 ? 1 : 2;
+    return half_art_ ? 1 : 2;
+}
+
 void Assets::use_scale(bool half) {
     half_art_ = half;
     for (size_t i = 0; i < atlases_.size(); ++i) {

@@ -64,7 +64,9 @@ public:
     // One frame's share of the streaming: pages of requested groups (and those in use, again,
     // when the platform's art scale changed), derived copies made again to match, then the sounds.
     void stream_step(SoundLibrary& sounds);
-    int art_scale() const { return half_art_ ? 1 : 2; }  // the scale pages load at now
+    // The scale pages load at now; run-time pictures are made at it too (at the platform's, with
+    // no pages at all).
+    int art_scale() const;
     bool sounds_loaded() const { return next_sound_ >= sounds_.size(); }
     // Pages decoded so far to make textures (a group loaded again after a release counts again;
     // a decode a release or a change of scale overtook counts too). Nothing else decodes a page
@@ -91,8 +93,6 @@ public:
     // the derived copies made from it, unless `remake` gives them again on demand.
     PictureRef from_image(const std::string& name, Image img, float scale, float ox = 0, float oy = 0,
                           std::function<Image()> remake = {});
-    // Pixels per stage unit that run-time pictures are made at: that of the loaded pages.
-    int art_scale() const { return platform_ && platform_->art_scale() == 1 ? 1 : 2; }
     // Frees a run-time picture's texture when nothing holds it any more.
     void release(const PictureRef& pic);
     // Frees the textures of run-time pictures that nothing else holds now (the runtime calls it per frame).

@@ -194,6 +194,8 @@ void TextField::measure() const {
 
 void TextField::ensure_rendered() const {
     measure();
+    // Painted for an art scale the window has turned from: painted again at the new one.
+    if (rendered_ && Runtime::exists() && int(rendered_->scale) != Runtime::get().assets.art_scale()) unpainted_ = true;
     if (!unpainted_) return;
     unpainted_ = false;
     Platform* platform = Runtime::exists() ? Runtime::get().platform() : nullptr;

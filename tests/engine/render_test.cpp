@@ -232,6 +232,33 @@ TEST(EngineTextScale, TextAtOneXArtIsHalfSizeAndShowsTheSame) {
     }
 }
 
+// A window that turns to another art scale gets its texts painted again at it, in the same place.
+TEST(EngineTextScale, ATextFollowsTheArtScaleWhenItChanges) {
+    enginetest::FakePlatform platform;
+    platform.scale = 1;
+    Runtime rt(&platform);
+    auto field = make<TextField>("abc", TextFormat{}, 100);
+    rt.stage.root().add_child(field);
+    auto drawn = [&] {
+        platform.gfx.draws.clear();
+        rt.render();
+        EXPECT_EQ(platform.gfx.draws.size(), 1u);
+        const auto& d = platform.gfx.draws.back();
+        const Image& tex = platform.gfx.textures.at(d.texture);
+        return std::make_pair(std::make_pair(tex.width, tex.height), d.vertices);
+    };
+    const auto at_one = drawn();
+    platform.scale = 2;
+    const auto at_two = drawn();
+    EXPECT_EQ(at_one.first, std::make_pair(15, 10));
+    EXPECT_EQ(at_two.first, std::make_pair(30, 20)) << "painted again at the new scale";
+    ASSERT_EQ(at_one.second.size(), at_two.second.size());
+    for (size_t v = 0; v < at_one.second.size(); ++v) {
+        EXPECT_FLOAT_EQ(at_one.second[v].x, at_two.second[v].x) << v;
+        EXPECT_FLOAT_EQ(at_one.second[v].y, at_two.second[v].y) << v;
+    }
+}
+
 TEST_F(EngineRender, CursorFocusAndUrlsReachThePlatform) {
     item->button_mode = true;
     rt.frame({{InputEvent::Kind::PointerMove, 5, 5, "", ""}});
