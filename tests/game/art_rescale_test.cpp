@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "map_test_support.h"
@@ -20,6 +21,7 @@ struct seen_renderer final : engine::Renderer {
         engine::TextureId texture;
         engine::Vec2 size;  // the texture's pixels
         std::vector<engine::Vertex> vertices;
+        bool page = false;  // from a page, not painted at run time
     };
     platform::null::NullRenderer& inner;
     std::vector<draw> draws;
@@ -44,10 +46,12 @@ struct seen_renderer final : engine::Renderer {
 };
 
 // The same stage rects, and the same corners of each picture in its page's pixels, whatever
-// scale each page is at.
+// scale each page is at. A text halved for 1x art may reach half a unit further at an odd edge.
 void expect_drawn_alike(const std::vector<seen_renderer::draw>& a, const std::vector<seen_renderer::draw>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
+        const bool exact = a[i].page && b[i].page;
+        const float edge = exact ? 0.f : 0.5f;
         ASSERT_EQ(a[i].vertices.size(), b[i].vertices.size()) << i;
         EXPECT_EQ(a[i].texture == 0, b[i].texture == 0) << i;
         EXPECT_TRUE(!b[i].texture || b[i].size.x > 0) << "draw " << i << " uses a texture freed already";
@@ -55,11 +59,11 @@ void expect_drawn_alike(const std::vector<seen_renderer::draw>& a, const std::ve
         const float ka = a[i].size.x < b[i].size.x ? 2.0f : 1.0f, kb = b[i].size.x < a[i].size.x ? 2.0f : 1.0f;
         for (size_t v = 0; v < a[i].vertices.size(); ++v) {
             const auto &va = a[i].vertices[v], &vb = b[i].vertices[v];
-            EXPECT_FLOAT_EQ(va.x, vb.x) << i;
-            EXPECT_FLOAT_EQ(va.y, vb.y) << i;
+            EXPECT_NEAR(va.x, vb.x, edge + 1e-4) << i;
+            EXPECT_NEAR(va.y, vb.y, edge + 1e-4) << i;
             if (!a[i].texture) continue;
-            EXPECT_NEAR(va.u * a[i].size.x * ka, vb.u * b[i].size.x * kb, 0.01) << i;
-            EXPECT_NEAR(va.v * a[i].size.y * ka, vb.v * b[i].size.y * kb, 0.01) << i;
+            EXPECT_NEAR(va.u * a[i].size.x * ka, vb.u * b[i].size.x * kb, 2 * edge + 0.01) << i;
+            EXPECT_NEAR(va.v * a[i].size.y * ka, vb.v * b[i].size.y * kb, 2 * edge + 0.01) << i;
         }
     }
 }
@@ -86,7 +90,14 @@ protected:
 
     std::vector<seen_renderer::draw> frame() {
         rt->render();
+        mark_pages();
         return seen->draws;
+    }
+    void mark_pages() {
+        std::set<engine::TextureId> pages;
+        for (auto& [name, p] : manifest["pictures"].items())
+            if (auto t = rt->assets.picture(name)->texture) pages.insert(t);
+        for (auto& d : seen->draws) d.page = pages.count(d.texture) > 0;
     }
 
     // Pictures of loaded pages whose texture is not the page file of `scale`; empty when all are.
@@ -138,6 +149,7 @@ protected:
             rt->frame({});
             // Every frame of the change draws the whole map in its place: no gap, no picture astray.
             rt->render();
+            mark_pages();
             expect_drawn_alike(before, seen->draws);
             if (HasFailure()) return false;
             if (off_scale(scale).empty() && rt->assets.art_scale() == scale) return true;
