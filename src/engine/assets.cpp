@@ -319,20 +319,22 @@ void Assets::make_masks(size_t index, const Image& img) {
     AtlasInfo& atlas = atlases_[index];
     atlas.masks_made = true;
     const int k = atlas.half ? 2 : 1;  // region pixels per page pixel
-    auto masks = std::make_shared<std::string>();
-    bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, *masks);
+    // Read whole to check each coding once; a mask reads its own bytes again when it is asked.
+    std::string masks;
+    const auto mask_path = std::make_shared<const std::string>(folder_ + "/" + atlas.mask_file);
+    bool have_masks = !atlas.mask_file.empty() && read_file(*mask_path, masks);
     if (!atlas.mask_file.empty() && !have_masks) errors_.push_back("missing masks " + folder_ + "/" + atlas.mask_file);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
         const size_t count = size_t(info.w) * size_t(info.h);
-        bool masked = have_masks && decode_alpha(*masks, info.mask_at, info.mask_size, count, nullptr);
+        bool masked = have_masks && decode_alpha(masks, info.mask_at, info.mask_size, count, nullptr);
         std::shared_ptr<AlphaMask> m;
         if (masked) {
             m = std::make_shared<AlphaMask>();
             m->width = info.w;
             m->height = info.h;
-            m->coded = masks;
-            m->coded_at = info.mask_at;
+            m->coded_file = mask_path;
+            m->file_at = info.mask_at;
             m->coded_size = info.mask_size;
         } else {
             if (have_masks) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
@@ -365,6 +367,10 @@ void Assets::load_atlas(size_t index) {
             atlas.pixels = std::move(d.pixels);
             err = std::move(d.error);
         } else {
+            if (!spare_pages_.empty()) {
+                atlas.pixels = std::move(spare_pages_.back());
+                spare_pages_.pop_back();
+            }
             ok = platform_->load_image(path, atlas.pixels, err);
         }
         if (ok) {
@@ -448,6 +454,7 @@ bool Assets::group_ready(const std::string& group) {
         }
         queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return atlases_[i].loaded; }),
                      queue_.end());
+        trim_spares();
     }
     return pages_in(group);
 }
@@ -466,7 +473,10 @@ void Assets::unload_page(size_t page) {
     a.texture = 0;
     a.loaded = false;
     for (auto& [name, info] : pictures_)
-        if (size_t(info.atlas) == page) info.pic->texture = 0;  // draws nothing; its mask stays
+        if (size_t(info.atlas) == page) {
+            info.pic->texture = 0;  // draws nothing; its mask stays
+            info.kept = Image();    // cut again when the page comes back
+        }
 }
 
 void Assets::release_group(const std::string& group) {
@@ -474,6 +484,13 @@ void Assets::release_group(const std::string& group) {
         if (atlases_[i].group == group) unload_page(i);
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return !atlases_[i].wanted; }),
                  queue_.end());
+    trim_spares();
+}
+
+void Assets::trim_spares() {
+    size_t waiting = 0;
+    for (size_t i : queue_) waiting += !atlases_[i].loaded && !atlases_[i].ahead.valid();
+    if (spare_pages_.size() > waiting) spare_pages_.resize(waiting);
 }
 
 void Assets::pump(size_t max_pages, bool wait) {
@@ -499,7 +516,7 @@ void Assets::pump(size_t max_pages, bool wait) {
     }
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return atlases_[i].loaded; }),
                  queue_.end());
-    if (queue_.empty()) spare_pages_ = {};
+    trim_spares();
 }
 
 bool Assets::load_step(SoundLibrary&) {

@@ -137,8 +137,10 @@ private:
     void unload_page(size_t page);
     void make_masks(size_t index, const Image& img);
     // Buffers of pages already made into textures, handed to the next decodes: a fresh 16 MB
-    // buffer per page costs more in page faults than the decoding itself. Freed once all is loaded.
+    // buffer per page costs more in page faults than the decoding itself.
     std::vector<Image> spare_pages_;
+    // Keeps no more spare buffers than queued pages wait for a decode: none once streaming is idle.
+    void trim_spares();
     struct PicInfo {
         int atlas;
         int x, y, w, h;

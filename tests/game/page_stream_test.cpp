@@ -26,7 +26,7 @@ bool names_one_of(const std::string& path, const std::vector<std::string>& files
 }
 
 TEST_F(ShellTest, TheLoaderWaitsForTheTitlesPagesAloneAndTheRestComesBehind) {
-    ASSERT_EQ(rt->assets.first_groups(), (std::vector<std::string>{"loader", "title"}));
+    ASSERT_EQ(rt->assets.first_groups(), (std::vector<std::string>{"loader", "title", "shared"}));
     start();
     int frames = 0;
     while (!rt->assets.loaded() && frames < 100) {
@@ -94,7 +94,28 @@ TEST_F(MapTest, AScenesPagesGoWhenTheMapComesBackAndTheResidentOnesStay) {
     EXPECT_FALSE(rt->assets.group_loaded("rewards"));
     EXPECT_EQ(rt->assets.picture("level2_bg")->texture, 0u);
     EXPECT_NE(rt->assets.picture("level2_bg")->mask, nullptr);
-    for (const char* g : {"title", "shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
+    for (const char* g : {"shared", "shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
+}
+
+TEST_F(MapTest, TheTitlesPagesGoOnceTheMapShowsAndComeBackWithTheTitle) {
+    reach_map();
+    ASSERT_EQ(root->screen(), "level select");
+    for (const char* g : {"loader", "title"}) EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
+    EXPECT_EQ(rt->assets.picture("bg_title")->texture, 0u);
+    // What the title shares with the later screens stays: the controls, the pointer, the name popup.
+    for (const char* p : {"icon_fullscreen", "custom_cursor_normal", "popup_panel_name", "button_large_orange"})
+        EXPECT_NE(rt->assets.picture(p)->texture, 0u) << p;
+    EXPECT_FALSE(rt->assets.pixels("custom_cursor_normal").empty());
+
+    const size_t decoded = rt->assets.pages_decoded();
+    root->fade_to_black([r = root.get()] { r->goto_screen("splash"); });
+    run_ms(1100);
+    ASSERT_EQ(root->screen(), "splash");
+    EXPECT_TRUE(rt->assets.group_loaded("title"));
+    EXPECT_GT(rt->assets.pages_decoded(), decoded);
+    for (const char* p : {"bg_title", "title_logo", "button_large_green"})
+        EXPECT_NE(rt->assets.picture(p)->texture, 0u) << p;
+    EXPECT_EQ(size_t(pf->images_loaded.load()), rt->assets.pages_decoded()) << "decoded only to make textures";
 }
 
 }  // namespace

@@ -256,7 +256,8 @@ private:
     void set_up_shell_controls();
     void create_sound_table();
     std::string* sound_field(const std::string& sound_name);
-    void open_game(const ScreenEvent& e, const std::string& target);
+    void open_game(const ScreenEvent& e, const std::string& target,
+                   std::function<void()> shown = {});  // `shown`: once opaque
 };
 
 }  // namespace game

@@ -80,7 +80,7 @@ void game_root::show_surprise(const ScreenEvent& e) {
     play_sound("_sound_popup_surprise");
 }
 
-void game_root::open_game(const ScreenEvent& e, const std::string& target) {
+void game_root::open_game(const ScreenEvent& e, const std::string& target, std::function<void()> shown) {
     log_line("open " + target + ": round " + std::to_string(level_to_play));
     engine::Node* node = nullptr;
     auto* t = target_of<game_target>(*this, target, e.type, &node);
@@ -96,6 +96,7 @@ void game_root::open_game(const ScreenEvent& e, const std::string& target) {
     engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(1)};
+    s.on_complete = std::move(shown);
     engine::rt().tweens.tween(node, std::move(s));
 }
 
@@ -124,7 +125,6 @@ void game_root::subscribe_games() {
 }
 
 void game_root::open_table_game(const game_entry& entry, const ScreenEvent& e) {
-    for (const std::string& g : entry.next_pages) engine::rt().assets.request_group(g);
     if (!entry.pages.empty()) {
         // The map was faded to black for the game: it waits there until its pages are in.
         when_ready(entry.pages, guarded([&entry, e](game_root& r) { r.open_table_game_now(entry, e); }));
@@ -142,7 +142,17 @@ void game_root::open_table_game_now(const game_entry& entry, const ScreenEvent& 
         }
         hide_logo();
     }
-    open_game(e, entry.name);
+    if (entry.next_pages.empty()) {
+        open_game(e, entry.name);
+        return;
+    }
+    // A game that leads on to screens of its own never shows the map again: once it covers the
+    // map, the map's pages make room for what follows it.
+    open_game(e, entry.name, guarded([&entry](game_root& r) {
+                  std::vector<std::string> wanted = entry.pages;
+                  wanted.insert(wanted.end(), entry.next_pages.begin(), entry.next_pages.end());
+                  r.keep_only(wanted);
+              }));
 }
 
 void game_root::hide_logo() { btn_link1->x = 2000; }

@@ -1,6 +1,7 @@
 // The root asks for the pages each screen needs: the loader waits for the title's alone, the
 // rest streams behind it, a screen waits behind the black until its pages are in, and a
-// screen's own pages go when it is left.
+// screen's own pages go when it is left: the title's once the map shows, the map's once the
+// chain covers it.
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +16,7 @@
 namespace game {
 
 namespace {
-constexpr const char* RESIDENT[] = {"title", "shell", "map"};  // wanted on every screen from the title on
+constexpr const char* RESIDENT[] = {"shared", "shell"};  // wanted on every screen from the title on
 constexpr int DOTS = 3;
 constexpr float DOT_GAP = 18;
 constexpr double DOT_PERIOD_MS = 900;
@@ -29,7 +30,7 @@ std::vector<std::string> with_resident(std::vector<std::string> groups) {
 
 std::vector<std::string> game_root::groups_of_screen(const std::string& label) {
     if (label == "intro") return {"intro", "shell"};
-    if (label == "splash") return {"title"};
+    if (label == "splash") return {"title", "shared"};
     if (label == "level select") return {"shell", "map"};
     if (label == "levels end" || label == "more games") return {"shell", "end"};
     if (label.rfind("level", 0) == 0 && label.size() == 6) return {"shell", label};  // a scene
