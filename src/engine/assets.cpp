@@ -281,7 +281,7 @@ void Assets::decode_ahead() {
     // A build without threads (the browser's) decodes each page when it is wanted.
     if (!HAS_WORKERS || !platform_) return;
     size_t pages = 0;
-    for (size_t k = 0; k < queue_.size() && pages < 1 + DECODE_AHEAD; ++k) {
+    for (size_t k = 0; k < queue_.size() && pages < decodes_at_once(); ++k) {
         const size_t i = queue_[k];
         AtlasInfo& a = atlases_[i];
         if (a.loaded || !page_file_ready(i) || !check_page(i)) continue;
@@ -402,7 +402,7 @@ void Assets::load_atlas(size_t index) {
     // Kept only for a page still to be decoded, so that none is held once all are under way.
     size_t waiting = 0;
     for (size_t i : queue_) waiting += !atlases_[i].loaded && !atlases_[i].ahead.valid();
-    if (!img.empty() && spare_pages_.size() < std::min(waiting, 1 + DECODE_AHEAD))
+    if (!img.empty() && spare_pages_.size() < std::min(waiting, decodes_at_once()))
         spare_pages_.push_back(std::move(atlas.pixels));
     atlas.pixels = Image();
 }
@@ -465,7 +465,7 @@ void Assets::unload_page(size_t page) {
         // Its buffer serves the next page instead.
         AtlasInfo::Decoded d = a.ahead.get();
         pages_decoded_ += d.ok;
-        if (!d.pixels.empty() && spare_pages_.size() < 1 + DECODE_AHEAD) spare_pages_.push_back(std::move(d.pixels));
+        if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
     }
     a.wanted = false;
     if (!a.loaded || a.failed) return;

@@ -118,6 +118,10 @@ private:
     };
     std::vector<AtlasInfo> atlases_;
     static constexpr size_t DECODE_AHEAD = 2;  // atlases decoded at once, beyond the one loading
+    // The loader decodes ahead to be done soon; behind a running screen one page a frame is
+    // made, which one decode at a time keeps up with (a 2048^2 page is a few ms), and each
+    // decode ahead holds a whole page's pixels.
+    size_t decodes_at_once() const { return first_in_ ? 1 : 1 + DECODE_AHEAD; }
     void decode_ahead();
     std::vector<std::string> group_names_, first_groups_;
     std::vector<size_t> queue_;  // pages of requested groups, in the order asked

@@ -42,9 +42,10 @@ TEST_F(ShellTest, TheLoaderWaitsForTheTitlesPagesAloneAndTheRestComesBehind) {
     ASSERT_EQ(root->screen(), "splash");
     EXPECT_TRUE(rt->assets.group_loaded("title"));
     EXPECT_FALSE(rt->assets.group_loaded("loader")) << "never shown again";
-    // Behind the title, what the player meets next: the shell, the map, the first round's scene.
-    for (const char* g : {"shell", "map", "level1"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
-    for (const char* g : {"level2", "rewards", "chain", "end"}) EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
+    // Behind the title, what the player meets next: the shell and the map; the first round's scene
+    // comes with the map.
+    for (const char* g : {"shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
+    for (const char* g : {"level1", "level2", "rewards", "chain", "end"}) EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
     EXPECT_TRUE(rt->assets.sounds_loaded());
     EXPECT_NE(root->channel, -1) << "the music plays once its sound is in";
 }
@@ -102,6 +103,7 @@ TEST_F(MapTest, TheTitlesPagesGoOnceTheMapShowsAndComeBackWithTheTitle) {
     ASSERT_EQ(root->screen(), "level select");
     for (const char* g : {"loader", "title"}) EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
     EXPECT_EQ(rt->assets.picture("bg_title")->texture, 0u);
+    EXPECT_TRUE(rt->assets.group_loaded("level1")) << "the next round's scene comes with the map";
     // What the title shares with the later screens stays: the controls, the pointer, the name popup.
     for (const char* p : {"icon_fullscreen", "custom_cursor_normal", "popup_panel_name", "button_large_orange"})
         EXPECT_NE(rt->assets.picture(p)->texture, 0u) << p;

@@ -353,7 +353,7 @@ void game_root::enter_intro() {
 }
 
 void game_root::enter_splash() {
-    keep_only({"title", "map", next_scene()});  // the loader's and the intro's pages go
+    keep_only({"title", "map"});  // the loader's and the intro's pages go
     set_up_cursor();
     start_music();
     set_up_shell_controls();

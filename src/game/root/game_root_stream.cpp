@@ -63,9 +63,9 @@ std::string game_root::next_scene() const {
 
 void game_root::start_streaming() {
     auto& a = engine::rt().assets;
-    // In the order the player will want them.
-    for (const std::string& g : std::vector<std::string>{"shell", "map", next_scene()})
-        if (!g.empty()) a.request_group(g);
+    // In the order the player will want them. The next round's scene comes with the map: from
+    // there a level takes a click and a fade, and the title holds enough already.
+    for (const char* g : {"shell", "map"}) a.request_group(g);
     if (streaming_) return;
     auto id = std::make_shared<engine::CallId>(0);
     *id = engine::rt().clock.every_frame(guarded([id](game_root& r) {
