@@ -2,9 +2,10 @@
 """Lays out the native build's assets for the page, in two parts:
 
   OUT/first/  packaged into the page's data and loaded before the game starts: the manifests, the
-              interface fonts, the hit masks and the pages of the groups the loader waits for
+              interface fonts, the hit masks, the title's sounds and the pages of the groups the
+              loader waits for
   OUT/later/  fetched by the page once the game runs, in the order OUT/first/later.txt lists them:
-              the other pages, the sounds and the fallback faces for CJK and emoji
+              the other pages, the other sounds and the fallback faces for CJK and emoji
 
 Pages are taken at the stage's size when the bake wrote them; sounds become Ogg Vorbis.
 Encoded sounds and cut fonts are kept in OUT/cache and made again only when their source changes.
@@ -23,6 +24,8 @@ OGG_QUALITY = "4"
 
 CJK_FONTS = ("NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc")
 EMOJI_FONT = "NotoColorEmoji.ttf"
+# The title's own sounds come with the first part, so the first click is heard.
+TITLE_SOUNDS = ("sound_button", "sound_popup_text")
 
 
 def cjk_text():
@@ -148,7 +151,7 @@ def main():
     for key, file in by_size:
         ogg = os.path.splitext(file)[0] + ".ogg"
         encode_ogg(os.path.join(assets, "sounds", file), os.path.join(cache, "sounds", ogg))
-        put("sounds/" + ogg, os.path.join(cache, "sounds", ogg), split)
+        put("sounds/" + ogg, os.path.join(cache, "sounds", ogg), split and key not in TITLE_SOUNDS)
         table[key] = ogg
     os.makedirs(os.path.join(first, "sounds"), exist_ok=True)  # the sounds themselves may all come later
     with open(os.path.join(first, "sounds", "sounds.json"), "w") as f:

@@ -25,6 +25,9 @@ constexpr size_t PAGES_PER_STEP = 1;
 // Behind a running screen one texture a frame keeps every frame short.
 constexpr size_t STREAM_PAGES_PER_STEP = 1;
 constexpr const char* WHOLE_GROUP = "all";
+// Derived copies made again after their page came at another scale: about a stage of 1x texels
+// a step, a whole-stage copy at 2x alone.
+constexpr size_t REMAKE_TEXELS_PER_STEP = size_t(1) << 20;
 
 uint32_t u32_at(const char* b) {
     uint32_t v = 0;
@@ -192,16 +195,19 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
         } else {
             first_groups_ = group_names_;
         }
-        // The half-size pages, where the platform asks for them and the bake wrote them all.
+        for (AtlasInfo& a : atlases_) a.file_2x = a.file;
+        // The half-size pages, where the bake wrote them all; loaded where the platform asks for them.
         const auto half_list = pics.value("atlases_1x", nlohmann::json::array());
+        have_half_ = half_list.size() == atlases_.size();
+        if (have_half_)
+            for (size_t i = 0; i < atlases_.size(); ++i) {
+                // A page listed as itself holds pictures that are not halved (a pixel per unit).
+                atlases_[i].file_1x = half_list[i].get<std::string>();
+                atlases_[i].half_1x = atlases_[i].file_1x != atlases_[i].file_2x;
+            }
         if (platform && platform->art_scale() == 1) {
-            if (half_list.size() == atlases_.size())
-                for (size_t i = 0; i < atlases_.size(); ++i) {
-                    // A page listed as itself holds pictures that are not halved (a pixel per unit).
-                    const std::string file = half_list[i].get<std::string>();
-                    atlases_[i].half = file != atlases_[i].file;
-                    atlases_[i].file = file;
-                }
+            if (have_half_)
+                use_scale(true);
             else
                 Runtime::log("assets: no half-size pages in pictures.json; the full-size art is used");
         }
@@ -261,6 +267,39 @@ bool Assets::open(const std::string& folder, Platform* platform, std::string& er
     return true;
 }
 
+void Assets::use_scale(bool half) {
+    half_art_ = half;
+    for (size_t i = 0; i < atlases_.size(); ++i) {
+        AtlasInfo& a = atlases_[i];
+        if (a.failed) continue;  // named already, and never loaded again
+        const std::string& file = half ? a.file_1x : a.file_2x;
+        if (file == a.file) continue;
+        a.file = file;
+        a.half = half && a.half_1x;
+        a.checked = false;  // the other file is looked at before it is decoded
+        // In use: loaded again behind what was asked, drawing at the old scale until then.
+        if (a.loaded && a.wanted && std::find(queue_.begin(), queue_.end(), i) == queue_.end()) queue_.push_back(i);
+    }
+}
+
+void Assets::follow_scale() {
+    if (!opened_ || !platform_ || !have_half_) return;
+    const bool half = platform_->art_scale() == 1;
+    if (half == half_art_) return;
+    Runtime::log(std::string("assets: the art turns to ") + (half ? "1x" : "2x") + "; the pages in use load again");
+    use_scale(half);
+}
+
+bool Assets::drop_stale_decode(size_t page, bool wait) {
+    AtlasInfo& a = atlases_[page];
+    if (!a.ahead.valid() || a.ahead_file == a.file) return false;
+    if (!wait && a.ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    AtlasInfo::Decoded d = a.ahead.get();
+    pages_decoded_ += d.ok;
+    if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
+    return true;
+}
+
 bool Assets::page_file_ready(size_t page) const { return !platform_ || platform_->file_ready(path_of(page)); }
 
 bool Assets::check_page(size_t page) {
@@ -284,9 +323,10 @@ void Assets::decode_ahead() {
     for (size_t k = 0; k < queue_.size() && pages < decodes_at_once(); ++k) {
         const size_t i = queue_[k];
         AtlasInfo& a = atlases_[i];
-        if (a.loaded || !page_file_ready(i) || !check_page(i)) continue;
+        if (current(i) || !page_file_ready(i) || !check_page(i)) continue;
         ++pages;
         if (a.ahead.valid()) continue;
+        a.ahead_file = a.file;
         Image buffer;
         if (!spare_pages_.empty()) {
             buffer = std::move(spare_pages_.back());
@@ -361,6 +401,7 @@ void Assets::load_atlas(size_t index) {
     } else if (platform_) {
         std::string err;
         bool ok = false;
+        drop_stale_decode(index, true);  // the other scale's pixels are of no use here
         if (atlas.ahead.valid()) {
             AtlasInfo::Decoded d = atlas.ahead.get();
             ok = d.ok;
@@ -375,8 +416,14 @@ void Assets::load_atlas(size_t index) {
         }
         if (ok) {
             ++pages_decoded_;
-            if (!atlas.decoded) check_regions(index, atlas.pixels.width * k, atlas.pixels.height * k);
+            if (const uint8_t scale_bit = atlas.half ? 1 : 2; !(atlas.regions_checked & scale_bit)) {
+                atlas.regions_checked |= scale_bit;
+                check_regions(index, atlas.pixels.width * k, atlas.pixels.height * k);
+            }
+            // Loaded again at another scale, the page drew its old texture until now.
+            const TextureId old = atlas.texture;
             atlas.texture = platform_->renderer().create_texture(atlas.pixels);
+            if (old) platform_->renderer().destroy_texture(old);
         } else {
             atlas.pixels = Image();
             atlas.failed = true;
@@ -386,22 +433,30 @@ void Assets::load_atlas(size_t index) {
         errors_.push_back("missing atlas " + path);
     }
     atlas.loaded = true;
+    atlas.loaded_file = atlas.file;
     const Image& img = atlas.pixels;
     if (!atlas.masks_made) make_masks(index, img);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
-        if (keep_ && !img.empty() && info.kept.empty() && keep_(name)) info.kept = cut(img, *info.pic, atlas.half);
+        // Kept at the size this page holds it, so copies made from it match the page.
+        const bool kept_fits = info.kept.width == (info.w + k - 1) / k && info.kept.height == (info.h + k - 1) / k;
+        if (keep_ && !img.empty() && !kept_fits && keep_(name)) info.kept = cut(img, *info.pic, atlas.half);
         info.pic->texture = atlas.texture;
         if (!img.empty()) {
             info.pic->tex_w = img.width * k;
             info.pic->tex_h = img.height * k;
         }
     }
+    if (!img.empty())
+        for (const Made& m : made_)
+            if (m.remake && m.base_atlas == int(index) && m.half != atlas.half &&
+                std::find(remakes_.begin(), remakes_.end(), m.pic.get()) == remakes_.end())
+                remakes_.push_back(m.pic.get());
     // The texture, the masks and the kept pixels are all the rest of the run needs.
     atlas.decoded = atlas.decoded || !img.empty();
     // Kept only for a page still to be decoded, so that none is held once all are under way.
     size_t waiting = 0;
-    for (size_t i : queue_) waiting += !atlases_[i].loaded && !atlases_[i].ahead.valid();
+    for (size_t i : queue_) waiting += !current(i) && !atlases_[i].ahead.valid();
     if (!img.empty() && spare_pages_.size() < std::min(waiting, decodes_at_once()))
         spare_pages_.push_back(std::move(atlas.pixels));
     atlas.pixels = Image();
@@ -452,7 +507,7 @@ bool Assets::group_ready(const std::string& group) {
             if (a.group != group || a.loaded || !page_file_ready(i) || !check_page(i)) continue;
             load_atlas(i);
         }
-        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return atlases_[i].loaded; }),
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return current(i); }),
                      queue_.end());
         trim_spares();
     }
@@ -468,15 +523,18 @@ void Assets::unload_page(size_t page) {
         if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
     }
     a.wanted = false;
-    if (!a.loaded || a.failed) return;
+    if (!a.loaded) return;
+    // A failed page holds a texture only from another scale, before its file there was found missing.
     if (platform_ && a.texture) platform_->renderer().destroy_texture(a.texture);
     a.texture = 0;
-    a.loaded = false;
     for (auto& [name, info] : pictures_)
         if (size_t(info.atlas) == page) {
             info.pic->texture = 0;  // draws nothing; its mask stays
             info.kept = Image();    // cut again when the page comes back
         }
+    if (a.failed) return;  // nothing more will come for it: its group does not wait
+    a.loaded = false;
+    a.loaded_file.clear();
 }
 
 void Assets::release_group(const std::string& group) {
@@ -489,7 +547,7 @@ void Assets::release_group(const std::string& group) {
 
 void Assets::trim_spares() {
     size_t waiting = 0;
-    for (size_t i : queue_) waiting += !atlases_[i].loaded && !atlases_[i].ahead.valid();
+    for (size_t i : queue_) waiting += !current(i) && !atlases_[i].ahead.valid();
     if (spare_pages_.size() > waiting) spare_pages_.resize(waiting);
 }
 
@@ -498,10 +556,11 @@ void Assets::pump(size_t max_pages, bool wait) {
     for (size_t k = 0; k < queue_.size() && made < max_pages;) {
         const size_t i = queue_[k];
         AtlasInfo& a = atlases_[i];
-        if (a.loaded || !page_file_ready(i) || !check_page(i)) {
+        if (current(i) || !page_file_ready(i) || !check_page(i)) {
             ++k;
             continue;
         }
+        drop_stale_decode(i, false);
         decode_ahead();
         // Without workers a page is decoded here, one a step.
         const bool may = !HAS_WORKERS || wait ||
@@ -514,12 +573,14 @@ void Assets::pump(size_t max_pages, bool wait) {
         ++made;
         ++k;
     }
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return atlases_[i].loaded; }),
-                 queue_.end());
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return current(i); }), queue_.end());
+    // Decodes of a scale turned back from, for pages no longer queued: their buffers go back.
+    for (size_t i = 0; i < atlases_.size(); ++i) drop_stale_decode(i, false);
     trim_spares();
 }
 
 bool Assets::load_step(SoundLibrary&) {
+    follow_scale();
     if (!first_requested_) {
         first_requested_ = true;
         for (const std::string& g : first_groups_) request_group(g);
@@ -536,8 +597,37 @@ bool Assets::loaded() const {
     return true;
 }
 
+void Assets::remake_step() {
+    size_t budget = REMAKE_TEXELS_PER_STEP;
+    while (!remakes_.empty()) {
+        const Picture* pic = remakes_.front();
+        auto m = std::find_if(made_.begin(), made_.end(), [pic](const Made& x) { return x.pic.get() == pic; });
+        if (m == made_.end() || m->released) {  // gone meanwhile
+            remakes_.erase(remakes_.begin());
+            continue;
+        }
+        const size_t cost = size_t(pic->pw) * size_t(pic->ph);
+        if (cost > budget && budget < REMAKE_TEXELS_PER_STEP) break;  // one at least, however large
+        budget -= std::min(cost, budget);
+        remakes_.erase(remakes_.begin());
+        Image img = m->remake();
+        if (img.empty()) continue;
+        // The copy keeps its region numbers and its mask; only its texture changes size.
+        Picture& out = *m->pic;
+        m->half = img.width != out.pw || img.height != out.ph;
+        const int k = m->half ? 2 : 1;
+        const TextureId old = out.texture;
+        out.texture = platform_ ? platform_->renderer().create_texture(img) : 0;
+        if (platform_ && old) platform_->renderer().destroy_texture(old);
+        out.tex_w = img.width * k;
+        out.tex_h = img.height * k;
+    }
+}
+
 void Assets::stream_step(SoundLibrary& sounds) {
+    follow_scale();
     pump(STREAM_PAGES_PER_STEP, settle_);
+    remake_step();
     for (size_t n = 0; n < SOUNDS_PER_STEP && next_sound_ < sounds_.size(); ++n) {
         auto& [name, file] = sounds_[next_sound_];
         std::string path = folder_ + "/sounds/" + file;
@@ -642,7 +732,7 @@ PictureRef Assets::make_picture(const std::string& name, Image img, float scale,
     pic->origin_y = oy;
     pic->mask = mask_of(img);
     pic->opaque = all_opaque(img);
-    made_.push_back({pic, std::move(img), false, nullptr, {}, {}});
+    made_.push_back({pic, std::move(img), false, nullptr, {}, {}, -1, false});
     return pic;
 }
 
@@ -698,7 +788,8 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
     bool from_made = std::any_of(made_.begin(), made_.end(), [&](const Made& x) { return x.pic.get() == pic.get(); });
     make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y);
     const std::shared_ptr<Picture> out = made_.back().pic;
-    if (out->pw != pic->pw || out->ph != pic->ph) {  // cut from a half-size page
+    const bool half = out->pw != pic->pw || out->ph != pic->ph;
+    if (half) {  // cut from a half-size page
         out->tex_w = out->pw * 2;
         out->tex_h = out->ph * 2;
         out->pw = pic->pw;
@@ -710,6 +801,11 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
     made_.back().pixels = Image();
     made_.back().source = from_made ? pic.get() : nullptr;
     made_.back().key = cache_key;
+    made_.back().half = half;
+    if (auto it = pictures_.find(pic->name); it != pictures_.end() && it->second.pic == pic)
+        made_.back().base_atlas = it->second.atlas;
+    for (const Made& m : made_)
+        if (m.pic.get() == pic.get()) made_.back().base_atlas = m.base_atlas;
     derived_[cache_key] = out;
     return out;
 }

@@ -3,7 +3,9 @@
 // sequences, fonts and sounds, found under one assets folder. Loading is done in steps so a
 // loader can show progress. Pictures take their alpha from the baked masks where the bake wrote
 // them, else from the decoded page. Where the platform asks for art at 1x, the half-size pages
-// are loaded; pictures keep their full-size regions, scale and masks either way.
+// are loaded; pictures keep their full-size regions, scale and masks either way. Should the
+// platform's scale change, the pages in use are loaded again at the new one as they stream, and
+// the old ones draw until then.
 #include <functional>
 #include <future>
 #include <map>
@@ -59,11 +61,14 @@ public:
     bool group_ready(const std::string& group);
     void release_group(const std::string& group);
     bool group_loaded(const std::string& group) const;  // every page has its texture, without waiting
-    // One frame's share of the streaming: pages of requested groups, then the sounds.
+    // One frame's share of the streaming: pages of requested groups (and those in use, again,
+    // when the platform's art scale changed), derived copies made again to match, then the sounds.
     void stream_step(SoundLibrary& sounds);
+    int art_scale() const { return half_art_ ? 1 : 2; }  // the scale pages load at now
     bool sounds_loaded() const { return next_sound_ >= sounds_.size(); }
     // Pages decoded so far to make textures (a group loaded again after a release counts again;
-    // a decode a release overtook counts too). Nothing else decodes a page but pixels().
+    // a decode a release or a change of scale overtook counts too). Nothing else decodes a page
+    // but pixels().
     size_t pages_decoded() const { return pages_decoded_; }
     bool all_loaded() const;  // every group and every sound
     // True (the default): asking whether a group is ready finishes it first, and a step waits
@@ -97,8 +102,9 @@ private:
     std::string folder_;
     Platform* platform_ = nullptr;
     struct AtlasInfo {
-        std::string file;
-        std::string mask_file;  // the baked hit masks of its pictures; empty: read from the pixels
+        std::string file;              // the page at the scale wanted now
+        std::string file_2x, file_1x;  // file_1x empty: the bake wrote no half-size pages
+        std::string mask_file;         // the baked hit masks of its pictures; empty: read from the pixels
         std::string group;
         TextureId texture = 0;
         Image pixels;          // only while loading
@@ -108,7 +114,11 @@ private:
         bool failed = false;   // missing or damaged: never loaded again
         bool wanted = false;   // its group was requested and not released
         bool masks_made = false;
-        bool half = false;  // a half-size page: its pictures' regions are halved on it
+        bool half = false;            // a half-size page: its pictures' regions are halved on it
+        bool half_1x = false;         // file_1x is a half-size page (not the full-size one listed again)
+        std::string loaded_file;      // the file its texture came from, while loaded
+        std::string ahead_file;       // the file being decoded ahead: the scale may change meanwhile
+        uint8_t regions_checked = 0;  // per scale (1: half size, 2: full size)
         struct Decoded {
             bool ok = false;
             Image pixels;
@@ -123,6 +133,21 @@ private:
     // decode ahead holds a whole page's pixels.
     size_t decodes_at_once() const { return first_in_ ? 1 : 1 + DECODE_AHEAD; }
     void decode_ahead();
+    // In and at the scale wanted now (or failed: never loaded again).
+    bool current(size_t page) const {
+        const AtlasInfo& a = atlases_[page];
+        return a.loaded && (a.failed || a.loaded_file == a.file);
+    }
+    bool half_art_ = false, have_half_ = false;
+    // Turns to the platform's art scale, if it changed; use_scale turns to one: the pages in use
+    // are queued to load again.
+    void follow_scale();
+    void use_scale(bool half);
+    // Drops a decode of a file no longer wanted, once it has ended (or at once, `wait`).
+    bool drop_stale_decode(size_t page, bool wait);
+    // Derived copies whose source's page came at another scale, made again a few a step.
+    std::vector<const Picture*> remakes_;
+    void remake_step();
     std::vector<std::string> group_names_, first_groups_;
     std::vector<size_t> queue_;  // pages of requested groups, in the order asked
     size_t first_total_ = 0;     // pages of the first groups
@@ -167,6 +192,8 @@ private:
         const Picture* source = nullptr;  // a derived copy's run-time source, to drop it with it
         std::string key;                  // its key in derived_
         std::function<Image()> remake;    // a derived copy's pixels, from its source's
+        int base_atlas = -1;              // the page its pixels come from in the end; -1: none
+        bool half = false;                // made from half-size pixels
     };
     std::vector<Made> made_;
     bool opened_ = false;

@@ -514,4 +514,91 @@ TEST_F(GroupedAssets, APictureWhosePageIsNotLoadedDrawsNothing) {
     EXPECT_EQ(renderer().draws(), 0);
 }
 
+// When the platform's art scale changes, the pages in use load again as they stream, each
+// drawing at its old scale until then; pages not in use wait to be asked for. A page whose file
+// at the new scale is missing is named and goes on drawing as it was.
+TEST_F(GroupedAssets, AScaleChangeLoadsAgainThePagesInUseAlone) {
+    for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
+    doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
+    std::ofstream(dir / "pictures.json") << doc.dump();
+    auto size_of = [&](const char* name) {
+        const Vec2 s = renderer().texture_size(rt.assets.picture(name)->texture);
+        return std::make_pair(int(s.x), int(s.y));
+    };
+    using Size = std::pair<int, int>;
+    pf.set_art_scale(1);
+    open();
+    load_first();
+    EXPECT_EQ(size_of("title"), Size(4, 4));
+
+    pf.set_art_scale(2);
+    rt.assets.stream_step(rt.sounds);
+    EXPECT_EQ(rt.assets.art_scale(), 2);
+    EXPECT_EQ(size_of("title"), Size(8, 8));
+    EXPECT_EQ(renderer().live_textures(), 1u) << "the old texture is freed";
+    EXPECT_EQ(rt.assets.picture("s1")->texture, 0u) << "not in use: not loaded";
+    EXPECT_EQ(pf.decodes.load(), 2);
+    ASSERT_TRUE(rt.assets.group_ready("scene"));
+    EXPECT_EQ(size_of("s1"), Size(8, 8));
+
+    fs::remove(dir / "atlas_1_1x.lz4");
+    pf.set_art_scale(1);
+    for (int i = 0; i < 5; ++i) rt.assets.stream_step(rt.sounds);
+    EXPECT_EQ(size_of("title"), Size(4, 4));
+    EXPECT_EQ(size_of("s2"), Size(4, 4));
+    EXPECT_EQ(size_of("s1"), Size(8, 8)) << "drawn as it was";
+    ASSERT_EQ(rt.assets.errors().size(), 1u);
+    EXPECT_NE(rt.assets.errors()[0].find("missing atlas"), std::string::npos) << rt.assets.errors()[0];
+    EXPECT_NE(rt.assets.errors()[0].find("atlas_1_1x.lz4"), std::string::npos) << rt.assets.errors()[0];
+
+    // Released halfway through a change, a page is not loaded again.
+    pf.set_art_scale(2);
+    rt.assets.stream_step(rt.sounds);
+    EXPECT_EQ(size_of("title"), Size(8, 8));
+    rt.assets.release_group("scene");
+    const int decodes = pf.decodes.load();
+    for (int i = 0; i < 5; ++i) rt.assets.stream_step(rt.sounds);
+    EXPECT_EQ(pf.decodes.load(), decodes);
+    EXPECT_EQ(rt.assets.picture("s2")->texture, 0u);
+    EXPECT_EQ(rt.assets.picture("s1")->texture, 0u);
+    rt.assets.request_group("scene");
+    ASSERT_TRUE(rt.assets.group_ready("scene"));
+    EXPECT_EQ(size_of("s2"), Size(8, 8)) << "asked for again, at the scale of now";
+}
+
+// A copy made while its page is still at the old scale (from the pixels kept from it) is made
+// again once the page comes at the new one; its mask stays its source's.
+TEST_F(GroupedAssets, ACopyMadeBeforeItsPageTurnedIsMadeAgainAfter) {
+    for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
+    doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
+    std::ofstream(dir / "pictures.json") << doc.dump();
+    pf.set_art_scale(1);
+    open();
+    rt.assets.keep_pixels([](const std::string& name) { return name == "title"; });
+    load_first();
+    const auto title = rt.assets.picture("title");
+    ColorTransform dim;
+    dim.rm = 0.5f;
+    const auto early = rt.assets.transformed(title, dim, "title#early");
+    pf.set_art_scale(2);
+    const auto late = rt.assets.transformed(title, dim, "title#late");  // its page not in yet
+    auto size_of = [&](const PictureRef& p) {
+        const Vec2 s = renderer().texture_size(p->texture);
+        return std::make_pair(int(s.x), int(s.y));
+    };
+    using Size = std::pair<int, int>;
+    EXPECT_EQ(size_of(late), Size(2, 2));
+    const auto mask = late->mask;
+    rt.assets.stream_step(rt.sounds);
+    for (const auto& copy : {early, late}) {
+        EXPECT_EQ(size_of(copy), Size(4, 4)) << copy->name;
+        EXPECT_EQ(copy->tex_w, 4) << copy->name;
+        EXPECT_EQ(copy->width(), title->width()) << copy->name;
+    }
+    EXPECT_EQ(late->mask, mask);
+    EXPECT_EQ(renderer().live_textures(), 3u) << "the page and the two copies; none left behind";
+    EXPECT_EQ(pf.decodes.load(), 2) << "made from the kept pixels, no page read again";
+}
 }  // namespace

@@ -33,7 +33,10 @@ struct recording_platform : engine::Platform {
     std::function<bool(const std::string&)> ready_files;
     bool file_ready(const std::string& path) override { return !ready_files || ready_files(path); }
 
-    engine::Renderer& renderer() override { return inner->renderer(); }
+    int art = 2;                                // the art scale asked for; a window's changes with its size
+    engine::Renderer* drawn_through = nullptr;  // when set, the runtime's textures and draws go through it
+    int art_scale() const override { return art; }
+    engine::Renderer& renderer() override { return drawn_through ? *drawn_through : inner->renderer(); }
     engine::TextRenderer& text() override { return inner->text(); }
     engine::AudioDevice& audio() override { return inner->audio(); }
     bool load_image(const std::string& path, engine::Image& out, std::string& error) override {

@@ -31,9 +31,10 @@ function bake(dir, pictures) {
   put('scenes.json', '{}');
   for (const f of [...pictures.atlases, ...(pictures.atlases_1x || []), ...pictures.masks]) put(f, `bytes of ${f}`);
   put('fonts/Quicksand-Bold.ttf', 'a face');
-  put('sounds/sounds.json', JSON.stringify({ sounds: { music: 'music.wav', blip: 'blip.wav' } }));
+  put('sounds/sounds.json', JSON.stringify({ sounds: { music: 'music.wav', blip: 'blip.wav', sound_button: 'click.wav' } }));
   put('sounds/music.wav', wav(900));
   put('sounds/blip.wav', wav(60));
+  put('sounds/click.wav', wav(30));
 }
 
 const files = (dir) => readdirSync(dir, { recursive: true })
@@ -46,22 +47,24 @@ const manifests = ['later.txt', 'pictures.json', 'scenes.json', 'sounds/sounds.j
 
 const cases = [
   {
-    name: 'groups and pages at the stage size: the first groups first, the rest by group, sounds first',
+    name: 'groups and pages at the stage size: the first groups first, the rest by group, sounds first, the title\'s sound at once',
     pictures: { atlases: pages, atlases_1x: pages1x, masks, page_groups: ['title', 'level1', 'map', 'level1'],
       first_groups: ['title'] },
-    first: [...manifests, ...masks, 'atlas_0_1x.lz4', 'fonts/Quicksand-Bold.ttf'],
+    first: [...manifests, ...masks, 'atlas_0_1x.lz4', 'fonts/Quicksand-Bold.ttf', 'sounds/click.ogg'],
     later: ['sounds/blip.ogg', 'sounds/music.ogg', 'atlas_1_1x.lz4', 'atlas_3_1x.lz4', 'atlas_2_1x.lz4'],
   },
   {
     name: 'no groups and 2x pages only: everything in the first part',
     pictures: { atlases: pages, masks },
-    first: [...manifests, ...masks, ...pages, 'fonts/Quicksand-Bold.ttf', 'sounds/blip.ogg', 'sounds/music.ogg'],
+    first: [...manifests, ...masks, ...pages, 'fonts/Quicksand-Bold.ttf', 'sounds/blip.ogg', 'sounds/click.ogg',
+      'sounds/music.ogg'],
     later: [],
   },
   {
     name: 'a group list that does not match the pages splits nothing',
     pictures: { atlases: pages, masks, page_groups: ['title', 'map'], first_groups: ['title'] },
-    first: [...manifests, ...masks, ...pages, 'fonts/Quicksand-Bold.ttf', 'sounds/blip.ogg', 'sounds/music.ogg'],
+    first: [...manifests, ...masks, ...pages, 'fonts/Quicksand-Bold.ttf', 'sounds/blip.ogg', 'sounds/click.ogg',
+      'sounds/music.ogg'],
     later: [],
   },
 ];
@@ -77,9 +80,9 @@ for (const c of cases) {
       assert.deepEqual(readFileSync(join(out, 'first', 'later.txt'), 'utf8').split('\n').filter(Boolean), c.later);
       assert.deepEqual(files(join(out, 'later')), [...c.later].sort());
       const sounds = JSON.parse(readFileSync(join(out, 'first', 'sounds', 'sounds.json'), 'utf8'));
-      assert.deepEqual(sounds, { sounds: { music: 'music.ogg', blip: 'blip.ogg' } });
+      assert.deepEqual(sounds, { sounds: { music: 'music.ogg', blip: 'blip.ogg', sound_button: 'click.ogg' } });
       for (const part of ['first', 'later']) {
-        for (const s of ['sounds/blip.ogg', 'sounds/music.ogg']) {
+        for (const s of ['sounds/blip.ogg', 'sounds/click.ogg', 'sounds/music.ogg']) {
           const f = join(out, part, s);
           if (existsSync(f)) assert.equal(readFileSync(f).subarray(0, 4).toString(), 'OggS', s);
         }

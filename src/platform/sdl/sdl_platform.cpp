@@ -107,9 +107,8 @@ std::unique_ptr<engine::Platform> SdlPlatform::create(const PlatformOptions& opt
 
 namespace {
 
-// The art's scale, chosen once at start: the pages stay as loaded should the window change
-// size later (full screen draws the 1x art smoothed). Headless keeps 2 so that its frames and
-// shots stay as they are.
+// The art's scale, for the window's drawable as it is now (a window made full screen or moved to
+// a high-density screen asks again). Headless keeps 2 so that its frames and shots stay as they are.
 int choose_art_scale(int asked, SDL_Window* window) {
     if (asked == 1 || asked == 2) return asked;
 #ifdef __EMSCRIPTEN__
@@ -170,7 +169,8 @@ bool SdlPlatform::start(const PlatformOptions& options, std::string& error) {
         renderer_ = SdlRenderer::create_for_window(window_, error);
     }
     if (!renderer_) return false;
-    art_scale_ = choose_art_scale(options.art_scale, window_);
+    art_asked_ = options.art_scale;
+    art_scale_ = choose_art_scale(art_asked_, window_);
     log_line(std::string("video ") + SDL_GetCurrentVideoDriver() + ", renderer " + renderer_->name() + ", art " +
              std::to_string(art_scale_) + "x");
 
@@ -302,6 +302,7 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
                 if (w == SDL_WINDOWEVENT_EXPOSED || w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     w == SDL_WINDOWEVENT_RESIZED || w == SDL_WINDOWEVENT_MAXIMIZED || w == SDL_WINDOWEVENT_RESTORED)
                     renderer_->touch();
+                if (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_DISPLAY_CHANGED) follow_drawable();
                 if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED)
                     ev.kind = InputEvent::Kind::FocusLost;
                 else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED)
@@ -315,6 +316,15 @@ void SdlPlatform::poll_events(std::vector<InputEvent>& out) {
                 break;
         }
     }
+}
+
+void SdlPlatform::follow_drawable() {
+    const int scale = choose_art_scale(art_asked_, window_);
+    if (scale == art_scale_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    art_scale_ = scale;
+    log_line("art " + std::to_string(scale) + "x for a drawable of " + std::to_string(w) + "x" + std::to_string(h));
 }
 
 void SdlPlatform::apply_cursor() {

@@ -61,7 +61,9 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlText> text_;
     std::unique_ptr<SdlAudio> audio_;
-    int art_scale_ = 2;        // chosen once, at start
+    int art_scale_ = 2;
+    int art_asked_ = 0;  // --art: 1 or 2 fixes the scale; 0 follows the drawable's size
+    void follow_drawable();
     bool fullscreen_ = false;  // headless only: windows answer from their own state
     engine::CursorKind cursor_ = engine::CursorKind::Arrow;
     SDL_Cursor* arrow_ = nullptr;
