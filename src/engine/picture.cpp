@@ -205,7 +205,8 @@ uint8_t Picture::alpha_at(Vec2 local) const {
 bool Picture::hit(Vec2 local, uint8_t threshold) const {
     Rect r = local_rect();
     if (!r.contains(local)) return false;
-    if (!mask) return threshold < 255;
+    // Solid to its edges (backdrops, most of all): the bounds answer, and no plane is made.
+    if (!mask || opaque) return threshold < 255;
     int px_ = int(std::floor((local.x + origin_x) * scale));
     int py_ = int(std::floor((local.y + origin_y) * scale));
     return mask->above(px_, py_, threshold);
