@@ -45,7 +45,8 @@ TEST_F(ShellTest, TheLoaderWaitsForTheTitlesPagesAloneAndTheRestComesBehind) {
     // Behind the title, what the player meets next: the shell and the map; the first round's scene
     // comes with the map.
     for (const char* g : {"shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
-    for (const char* g : {"level1", "level2", "rewards", "chain", "end"}) EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
+    for (const char* g : {"level1", "level2", "cups", "slot", "chain", "end"})
+        EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
     EXPECT_TRUE(rt->assets.sounds_loaded());
     EXPECT_NE(root->channel, -1) << "the music plays once its sound is in";
 }
@@ -87,12 +88,13 @@ TEST_F(MapTest, AScenesPagesGoWhenTheMapComesBackAndTheResidentOnesStay) {
     ASSERT_EQ(root->screen(), "level2");
     EXPECT_TRUE(rt->assets.group_loaded("level2"));
     run_ms(500);
-    EXPECT_TRUE(rt->assets.group_loaded("rewards")) << "asked for with the scene, for after its round";
+    EXPECT_TRUE(rt->assets.group_loaded("slot")) << "asked for with the scene, for after its round";
+    EXPECT_FALSE(rt->assets.group_loaded("cups")) << "round 2 is followed by the wheel alone";
     root->goto_screen("level select");
     run_ms(100);
     ASSERT_EQ(root->screen(), "level select");
     EXPECT_FALSE(rt->assets.group_loaded("level2"));
-    EXPECT_FALSE(rt->assets.group_loaded("rewards"));
+    EXPECT_FALSE(rt->assets.group_loaded("slot"));
     EXPECT_EQ(rt->assets.picture("level2_bg")->texture, 0u);
     EXPECT_NE(rt->assets.picture("level2_bg")->mask, nullptr);
     for (const char* g : {"shared", "shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;

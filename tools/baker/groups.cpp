@@ -72,13 +72,13 @@ const Rule RULES[] = {
     {"level4_*", "level4"},
     {"level5_*", "level5"},
     {"level6_*", "level6"},
-    // The reward games after a round: cups with the bet panel, and the slot wheel.
-    {"cups_*", "rewards"},
-    {"cup", "rewards"},
-    {"cup_*", "rewards"},
-    {"bet_*", "rewards"},
-    {"slot_*", "rewards"},
-    {"popup_panel_slot", "rewards"},
+    // The reward games after a round, apart: a round is followed by one of them.
+    {"cups_*", "cups"},
+    {"cup", "cups"},
+    {"cup_*", "cups"},
+    {"bet_*", "cups"},
+    {"slot_*", "slot"},
+    {"popup_panel_slot", "slot"},
     // The bonus games and the chain.
     {"puzzle_image", "jigsaw"},
     {"jigsaw_*", "jigsaw"},
@@ -111,9 +111,9 @@ std::string picture_group(const std::string& picture) {
 }
 
 const std::vector<std::string>& page_group_order() {
-    static const std::vector<std::string> order = {"loader", "title",  "shared", "shell",  "map",    "level1",
-                                                   "level2", "level3", "level4", "level5", "level6", "rewards",
-                                                   "jigsaw", "memory", "maze",   "chain",  "end",    "intro"};
+    static const std::vector<std::string> order = {"loader", "title",  "shared", "shell",  "map",  "level1", "level2",
+                                                   "level3", "level4", "level5", "level6", "cups", "slot",   "jigsaw",
+                                                   "memory", "maze",   "chain",  "end",    "intro"};
     return order;
 }
 

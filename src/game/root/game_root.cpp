@@ -398,8 +398,9 @@ void game_root::enter_scene(int frame) {
         _dispatcher.subscribe(ScreenEvent::SHOW_LEVEL_SCORE, this, &game_root::show_level_score);
         _dispatcher.subscribe(ScreenEvent::SHOW_SLOT, this, &game_root::show_slot);
     }
-    // This scene, the rewards that follow its round and the map it returns to; any other scene's pages go.
-    keep_only({SCENE_LABELS[frame - LEVEL1], "rewards", "map"});
+    // This scene, the reward game that follows its round and the map it returns to; any other
+    // scene's pages go.
+    keep_only({SCENE_LABELS[frame - LEVEL1], reward_pages(), "map"});
     stop();
     fade_from_black(1);
     if (auto* bg = child("bg_7"); bg && frame == LEVEL1) bg->alpha = level_to_play == 1 ? 0.f : 1.f;

@@ -59,10 +59,10 @@ void game_root::show_level_score(const ScreenEvent& e) {
 }
 
 void game_root::show_surprise(const ScreenEvent& e) {
-    if (!engine::rt().assets.group_loaded("rewards") || waiting_for_rewards_) {
+    if (!engine::rt().assets.group_loaded("cups") || waiting_for_rewards_) {
         // Asked for with the scene; in the rare case it is not in yet, the popup comes when it is.
         waiting_for_rewards_ = true;
-        when_ready({"rewards"}, guarded([e](game_root& r) {
+        when_ready({"cups"}, guarded([e](game_root& r) {
                        r.waiting_for_rewards_ = false;
                        r.show_surprise(e);
                    }));
@@ -101,7 +101,7 @@ void game_root::open_game(const ScreenEvent& e, const std::string& target, std::
 }
 
 void game_root::show_slot(const ScreenEvent& e) {
-    when_ready({"rewards"}, guarded([e](game_root& r) { r.open_game(e, "_wheel"); }));
+    when_ready({"slot"}, guarded([e](game_root& r) { r.open_game(e, "_wheel"); }));
 }
 
 void game_root::build_games() {

@@ -55,6 +55,11 @@ std::vector<std::string> game_root::groups_of_frame(int frame) {
     return {};
 }
 
+std::string game_root::reward_pages() const {
+    // As the level score popup chooses: the cups where the round has the surprise, else the wheel.
+    return check_for_surprise() ? "cups" : "slot";
+}
+
 std::string game_root::next_scene() const {
     for (const round_record& r : _rounds_levels)
         if (r.statuss == "unlocked" && r._round >= 1) return level_scene_label(unsigned(r._round));
