@@ -301,7 +301,7 @@ bool Assets::drop_stale_decode(size_t page, bool wait) {
     if (!wait && a.ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     AtlasInfo::Decoded d = a.ahead.get();
     pages_decoded_ += d.ok;
-    if (!d.pixels.empty() && spare_pages_.size() < 1 + DECODE_AHEAD) spare_pages_.push_back(std::move(d.pixels));
+    if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
     return true;
 }
 
@@ -325,7 +325,7 @@ void Assets::decode_ahead() {
     // A build without threads (the browser's) decodes each page when it is wanted.
     if (!HAS_WORKERS || !platform_) return;
     size_t pages = 0;
-    for (size_t k = 0; k < queue_.size() && pages < 1 + DECODE_AHEAD; ++k) {
+    for (size_t k = 0; k < queue_.size() && pages < decodes_at_once(); ++k) {
         const size_t i = queue_[k];
         AtlasInfo& a = atlases_[i];
         if (current(i) || !page_file_ready(i) || !check_page(i)) continue;
@@ -364,20 +364,22 @@ void Assets::make_masks(size_t index, const Image& img) {
     AtlasInfo& atlas = atlases_[index];
     atlas.masks_made = true;
     const int k = atlas.half ? 2 : 1;  // region pixels per page pixel
-    auto masks = std::make_shared<std::string>();
-    bool have_masks = !atlas.mask_file.empty() && read_file(folder_ + "/" + atlas.mask_file, *masks);
+    // Read whole to check each coding once; a mask reads its own bytes again when it is asked.
+    std::string masks;
+    const auto mask_path = std::make_shared<const std::string>(folder_ + "/" + atlas.mask_file);
+    bool have_masks = !atlas.mask_file.empty() && read_file(*mask_path, masks);
     if (!atlas.mask_file.empty() && !have_masks) errors_.push_back("missing masks " + folder_ + "/" + atlas.mask_file);
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
         const size_t count = size_t(info.w) * size_t(info.h);
-        bool masked = have_masks && decode_alpha(*masks, info.mask_at, info.mask_size, count, nullptr);
+        bool masked = have_masks && decode_alpha(masks, info.mask_at, info.mask_size, count, nullptr);
         std::shared_ptr<AlphaMask> m;
         if (masked) {
             m = std::make_shared<AlphaMask>();
             m->width = info.w;
             m->height = info.h;
-            m->coded = masks;
-            m->coded_at = info.mask_at;
+            m->coded_file = mask_path;
+            m->file_at = info.mask_at;
             m->coded_size = info.mask_size;
         } else {
             if (have_masks) errors_.push_back("picture '" + name + "' has a bad mask; it comes from the pixels");
@@ -411,6 +413,10 @@ void Assets::load_atlas(size_t index) {
             atlas.pixels = std::move(d.pixels);
             err = std::move(d.error);
         } else {
+            if (!spare_pages_.empty()) {
+                atlas.pixels = std::move(spare_pages_.back());
+                spare_pages_.pop_back();
+            }
             ok = platform_->load_image(path, atlas.pixels, err);
         }
         if (ok) {
@@ -456,7 +462,7 @@ void Assets::load_atlas(size_t index) {
     // Kept only for a page still to be decoded, so that none is held once all are under way.
     size_t waiting = 0;
     for (size_t i : queue_) waiting += !current(i) && !atlases_[i].ahead.valid();
-    if (!img.empty() && spare_pages_.size() < std::min(waiting, 1 + DECODE_AHEAD))
+    if (!img.empty() && spare_pages_.size() < std::min(waiting, decodes_at_once()))
         spare_pages_.push_back(std::move(atlas.pixels));
     atlas.pixels = Image();
 }
@@ -508,6 +514,7 @@ bool Assets::group_ready(const std::string& group) {
         }
         queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return current(i); }),
                      queue_.end());
+        trim_spares();
     }
     return pages_in(group);
 }
@@ -518,7 +525,7 @@ void Assets::unload_page(size_t page) {
         // Its buffer serves the next page instead.
         AtlasInfo::Decoded d = a.ahead.get();
         pages_decoded_ += d.ok;
-        if (!d.pixels.empty() && spare_pages_.size() < 1 + DECODE_AHEAD) spare_pages_.push_back(std::move(d.pixels));
+        if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
     }
     a.wanted = false;
     if (!a.loaded) return;
@@ -526,7 +533,10 @@ void Assets::unload_page(size_t page) {
     if (platform_ && a.texture) platform_->renderer().destroy_texture(a.texture);
     a.texture = 0;
     for (auto& [name, info] : pictures_)
-        if (size_t(info.atlas) == page) info.pic->texture = 0;  // draws nothing; its mask stays
+        if (size_t(info.atlas) == page) {
+            info.pic->texture = 0;  // draws nothing; its mask stays
+            info.kept = Image();    // cut again when the page comes back
+        }
     if (a.failed) return;  // nothing more will come for it: its group does not wait
     a.loaded = false;
     a.loaded_file.clear();
@@ -537,6 +547,13 @@ void Assets::release_group(const std::string& group) {
         if (atlases_[i].group == group) unload_page(i);
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return !atlases_[i].wanted; }),
                  queue_.end());
+    trim_spares();
+}
+
+void Assets::trim_spares() {
+    size_t waiting = 0;
+    for (size_t i : queue_) waiting += !current(i) && !atlases_[i].ahead.valid();
+    if (spare_pages_.size() > waiting) spare_pages_.resize(waiting);
 }
 
 void Assets::pump(size_t max_pages, bool wait) {
@@ -564,7 +581,7 @@ void Assets::pump(size_t max_pages, bool wait) {
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [this](size_t i) { return current(i); }), queue_.end());
     // Decodes of a scale turned back from, for pages no longer queued: their buffers go back.
     for (size_t i = 0; i < atlases_.size(); ++i) drop_stale_decode(i, false);
-    if (queue_.empty()) spare_pages_ = {};
+    trim_spares();
 }
 
 bool Assets::load_step(SoundLibrary&) {

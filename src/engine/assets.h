@@ -132,6 +132,10 @@ private:
     };
     std::vector<AtlasInfo> atlases_;
     static constexpr size_t DECODE_AHEAD = 2;  // atlases decoded at once, beyond the one loading
+    // The loader decodes ahead to be done soon; behind a running screen one page a frame is
+    // made, which one decode at a time keeps up with (a 2048^2 page is a few ms), and each
+    // decode ahead holds a whole page's pixels.
+    size_t decodes_at_once() const { return first_in_ ? 1 : 1 + DECODE_AHEAD; }
     void decode_ahead();
     // In and at the scale wanted now (or failed: never loaded again).
     bool current(size_t page) const {
@@ -166,8 +170,10 @@ private:
     void unload_page(size_t page);
     void make_masks(size_t index, const Image& img);
     // Buffers of pages already made into textures, handed to the next decodes: a fresh 16 MB
-    // buffer per page costs more in page faults than the decoding itself. Freed once all is loaded.
+    // buffer per page costs more in page faults than the decoding itself.
     std::vector<Image> spare_pages_;
+    // Keeps no more spare buffers than queued pages wait for a decode: none once streaming is idle.
+    void trim_spares();
     struct PicInfo {
         int atlas;
         int x, y, w, h;

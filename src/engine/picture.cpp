@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace engine {
 
@@ -104,8 +105,22 @@ std::shared_ptr<AlphaMask> AlphaMask::of_bytes(int width, int height, const std:
     return m;
 }
 
+const std::string* AlphaMask::coding() const {
+    if (!coded && coded_file) {
+        auto bytes = std::make_shared<std::string>(coded_size, '\0');
+        std::ifstream in(*coded_file, std::ios::binary);
+        in.seekg(std::streamoff(file_at));
+        // A file gone since it was checked reads as a bad coding: clear.
+        if (in && in.read(bytes->data(), std::streamsize(coded_size))) {
+            coded = std::move(bytes);
+            coded_at = 0;
+        }
+    }
+    return coded.get();
+}
+
 uint8_t AlphaMask::at(int px, int py) const {
-    if (px < 0 || py < 0 || px >= width || py >= height || !coded) return 0;
+    if (px < 0 || py < 0 || px >= width || py >= height || !coding()) return 0;
     const size_t want = size_t(py) * size_t(width) + size_t(px);
     uint8_t found = 0;
     size_t made = 0;
@@ -128,7 +143,7 @@ uint8_t AlphaMask::at(int px, int py) const {
 std::vector<uint8_t> AlphaMask::bytes() const {
     const size_t count = size_t(width) * size_t(height);
     std::vector<uint8_t> out;
-    if (!coded || !decode_alpha(*coded, coded_at, coded_size, count, &out)) out.assign(count, 0);
+    if (!coding() || !decode_alpha(*coded, coded_at, coded_size, count, &out)) out.assign(count, 0);
     return out;
 }
 
@@ -147,20 +162,21 @@ const AlphaMask::Plane& AlphaMask::plane(uint8_t threshold) const {
         }
     };
     size_t made = 0;
-    const bool ok = coded && walk(
-                                 *coded, coded_at, coded_size, count, made,
-                                 [&](size_t start, size_t length, uint8_t value) {
-                                     if (value > threshold) set(start, start + length);
-                                     return true;
-                                 },
-                                 [&](size_t start, const uint8_t* q, size_t length) {
-                                     for (size_t i = 0; i < length; ++i)
-                                         if (q[i] > threshold)
-                                             p.bits[(start + i) / 64] |= uint64_t(1) << ((start + i) % 64);
-                                     return true;
-                                 });
+    const bool ok = coding() && walk(
+                                    *coded, coded_at, coded_size, count, made,
+                                    [&](size_t start, size_t length, uint8_t value) {
+                                        if (value > threshold) set(start, start + length);
+                                        return true;
+                                    },
+                                    [&](size_t start, const uint8_t* q, size_t length) {
+                                        for (size_t i = 0; i < length; ++i)
+                                            if (q[i] > threshold)
+                                                p.bits[(start + i) / 64] |= uint64_t(1) << ((start + i) % 64);
+                                        return true;
+                                    });
     // Checked when its page loaded; a bad coding takes no pointer at all.
     if (!ok) std::fill(p.bits.begin(), p.bits.end(), 0);
+    if (coded_file) coded.reset();  // the planes answer from now on; the file has it again
     planes_.push_back(std::move(p));
     return planes_.back();
 }
@@ -189,7 +205,8 @@ uint8_t Picture::alpha_at(Vec2 local) const {
 bool Picture::hit(Vec2 local, uint8_t threshold) const {
     Rect r = local_rect();
     if (!r.contains(local)) return false;
-    if (!mask) return threshold < 255;
+    // Solid to its edges (backdrops, most of all): the bounds answer, and no plane is made.
+    if (!mask || opaque) return threshold < 255;
     int px_ = int(std::floor((local.x + origin_x) * scale));
     int py_ = int(std::floor((local.y + origin_y) * scale));
     return mask->above(px_, py_, threshold);

@@ -13,11 +13,15 @@ namespace engine {
 
 // A picture's alpha, kept coded (a few bytes a run, see tools/baker/masks.h). Most pictures
 // never take the pointer; those that do get one bit a texel per threshold they are tested at,
-// made on the first test, so the answers are the coded alpha's exactly.
+// made on the first test, so the answers are the coded alpha's exactly. A baked mask's coding
+// stays in its file until a question needs it, and goes again once the planes answer the pointer.
 struct AlphaMask {
-    int width = 0, height = 0;  // pixels
-    std::shared_ptr<const std::string> coded;
-    size_t coded_at = 0, coded_size = 0;
+    int width = 0, height = 0;                         // pixels
+    mutable std::shared_ptr<const std::string> coded;  // held, or read from `coded_file` on demand
+    mutable size_t coded_at = 0;
+    size_t coded_size = 0;
+    std::shared_ptr<const std::string> coded_file;  // the mask file the coding lies in, at `file_at`
+    size_t file_at = 0;
 
     // A mask coding `alpha` (width * height bytes, row by row).
     static std::shared_ptr<AlphaMask> of_bytes(int width, int height, const std::vector<uint8_t>& alpha);
@@ -39,6 +43,8 @@ private:
     };
     mutable std::vector<Plane> planes_;
     const Plane& plane(uint8_t threshold) const;
+    // The coding, read from its file when not held; null when it cannot be had.
+    const std::string* coding() const;
 };
 
 // A baked mask's coding (see tools/baker/masks.h): base-128 counts, odd for a run of one byte,

@@ -179,6 +179,19 @@ TEST_F(MaskedAssets, PicturesTakeTheirAlphaFromTheBakedMasks) {
     EXPECT_EQ(pf.null_audio().loaded, std::vector<std::string>{"click"});
 }
 
+TEST_F(MaskedAssets, AMasksCodingIsReadWhenAskedAndLetGoOnceItsPlaneAnswers) {
+    load();
+    auto dot = rt.assets.picture("dot");
+    EXPECT_EQ(dot->mask->coded, nullptr) << "nothing held before a question";
+    EXPECT_EQ(alpha_px(dot, 4, 8), 128);
+    EXPECT_NE(dot->mask->coded, nullptr);
+    EXPECT_TRUE(dot->hit({0, 0}, 8));
+    EXPECT_FALSE(dot->hit({-dot->origin_x + 0.1f, -dot->origin_y + 0.1f}, 8));
+    EXPECT_EQ(dot->mask->coded, nullptr) << "the plane answers the pointer from now on";
+    EXPECT_EQ(alpha_px(dot, 4, 8), 128) << "read again from its file";
+    EXPECT_EQ(alpha_px(dot, 0, 0), 0);
+}
+
 TEST_F(MaskedAssets, DerivedCopiesKeepTheMasksShape) {
     load();
     auto dot = rt.assets.picture("dot");
@@ -418,6 +431,30 @@ TEST_F(GroupedAssets, AGroupIsRequestedStreamedReadyAndReleased) {
     EXPECT_EQ(rt.assets.pages_decoded(), 5u) << "the first page, the scene's two, and both again";
     EXPECT_TRUE(rt.assets.group_ready("no_such_group"));
     EXPECT_TRUE(rt.assets.errors().empty());
+}
+
+// Kept pixels serve derived copies while their page is in; a released page takes them along,
+// and its return cuts them again from the decode that makes its texture.
+TEST_F(GroupedAssets, KeptPixelsGoWithTheirPageAndComeBackWithIt) {
+    open();
+    rt.assets.keep_pixels([](const std::string& n) { return n == "s1"; });
+    load_first();
+    ASSERT_TRUE(rt.assets.group_ready("scene"));
+    const Image before = rt.assets.pixels("s1");
+    ASSERT_EQ(before.width, 4);
+    const int decodes = pf.decodes.load();
+
+    rt.assets.release_group("scene");
+    ASSERT_TRUE(rt.assets.group_ready("scene"));
+    EXPECT_EQ(pf.decodes.load(), decodes + 2) << "each page once, for its texture";
+    const Image after = rt.assets.pixels("s1");
+    EXPECT_EQ(pf.decodes.load(), decodes + 2) << "cut again as its page came back";
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.rgba, before.rgba);
+
+    rt.assets.release_group("scene");
+    EXPECT_FALSE(rt.assets.pixels("s1").empty());
+    EXPECT_EQ(pf.decodes.load(), decodes + 3) << "nothing held while the page is out: only a decode gives them";
 }
 
 TEST_F(GroupedAssets, FilesNotThereYetHoldTheLoaderAndTheirGroup) {

@@ -86,6 +86,21 @@ TEST(HitMask, ABadCodingTakesNoPointer) {
     EXPECT_EQ(mask->bytes(), std::vector<uint8_t>(16, 0));
 }
 
+TEST(HitMask, ASolidPictureAnswersFromItsBoundsAlone) {
+    Picture p;
+    p.pw = 40;
+    p.ph = 20;
+    p.scale = 2;
+    p.mask = AlphaMask::of_bytes(40, 20, std::vector<uint8_t>(800, 255));
+    p.opaque = true;
+    EXPECT_TRUE(p.hit({0.1f, 0.1f}, 8));
+    EXPECT_TRUE(p.hit({19.9f, 9.9f}, 254));
+    EXPECT_FALSE(p.hit({5, 5}, 255));
+    EXPECT_FALSE(p.hit({20.1f, 5}, 8));
+    EXPECT_FALSE(p.hit({-0.1f, 5}, 8));
+    EXPECT_EQ(p.mask->plane_bytes(), 0u) << "no bit plane for a solid picture";
+}
+
 // The baked pictures of the game, through the assets as the game loads them: the pointer's
 // answers at texel centres, and just inside and outside the edges, are the decoded alpha's.
 TEST(HitMask, BakedPicturesAnswerAsTheirDecodedAlpha) {

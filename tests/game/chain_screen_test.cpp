@@ -279,6 +279,25 @@ TEST_F(ChainScreenTest, TryAgainRollsInAFreshChain) {
     EXPECT_LT(g->popup_tryagain->scale_x, 0.01f);
 }
 
+// The map never shows again after the chain: its pages go once the chain covers it, not while it
+// shows through the chain's fade, and the end screens' come behind; the chain's go at the end.
+TEST_F(ChainScreenTest, TheMapsPagesMakeRoomForTheEndScreensOnceTheChainCoversIt) {
+    reach_name_popup();
+    ASSERT_TRUE(rt->assets.group_loaded("map"));
+    send(game::ScreenEvent::UPDATE_KEYS, {{"keys", 0}});
+    send(game::ScreenEvent::SHOW_BONUS4);
+    run_ms(500);
+    EXPECT_TRUE(rt->assets.group_loaded("map")) << "seen through the chain as it fades in";
+    EXPECT_TRUE(rt->assets.group_loaded("chain"));
+    run_ms(700);
+    g = dynamic_cast<chain_bonus*>(root->child("_bonus4"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_FLOAT_EQ(g->alpha, 1);
+    EXPECT_FALSE(rt->assets.group_loaded("map"));
+    EXPECT_EQ(rt->assets.picture("bg_level_select")->texture, 0u);
+    for (const char* grp : {"chain", "end", "shell", "shared"}) EXPECT_TRUE(rt->assets.group_loaded(grp)) << grp;
+}
+
 TEST_F(ChainScreenTest, SuccessContinueCompletesAndLeavesForTheFinalScore) {
     reach_success();
     EXPECT_GE(g->popup2->scale_x, 0.99f);
@@ -286,6 +305,9 @@ TEST_F(ChainScreenTest, SuccessContinueCompletesAndLeavesForTheFinalScore) {
     EXPECT_TRUE(root->_bonuses_completed[4]);
     run_ms(2500);
     EXPECT_EQ(root->screen(), "levels end");
+    EXPECT_FALSE(rt->assets.group_loaded("chain"));
+    EXPECT_FALSE(rt->assets.group_loaded("map"));
+    EXPECT_NE(rt->assets.picture("bg_final")->texture, 0u);
     EXPECT_FALSE(g->ticking());
     EXPECT_EQ(g->model->state, chain_state::left);
 }

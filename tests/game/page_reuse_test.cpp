@@ -22,7 +22,8 @@ TEST_F(MapTest, NoPageIsDecodedAgainAfterTheLoader) {
 
     auto play_round = [this](unsigned round) {
         root->level_to_play = round;
-        root->goto_and_stop(scenetest::frame_of_round(round));
+        // As a level button does: the scene waits for its pages, which a round left behind took along.
+        root->goto_screen("level" + std::to_string(scenetest::frame_of_round(round) - game::game_root::LEVEL1 + 1));
         run_ms(1100);
         for (auto& c : root->children())
             if (auto* s = dynamic_cast<game::hidden_object_scene*>(c.get())) {

@@ -26,7 +26,7 @@ bool names_one_of(const std::string& path, const std::vector<std::string>& files
 }
 
 TEST_F(ShellTest, TheLoaderWaitsForTheTitlesPagesAloneAndTheRestComesBehind) {
-    ASSERT_EQ(rt->assets.first_groups(), (std::vector<std::string>{"loader", "title"}));
+    ASSERT_EQ(rt->assets.first_groups(), (std::vector<std::string>{"loader", "title", "shared"}));
     start();
     int frames = 0;
     while (!rt->assets.loaded() && frames < 100) {
@@ -42,9 +42,11 @@ TEST_F(ShellTest, TheLoaderWaitsForTheTitlesPagesAloneAndTheRestComesBehind) {
     ASSERT_EQ(root->screen(), "splash");
     EXPECT_TRUE(rt->assets.group_loaded("title"));
     EXPECT_FALSE(rt->assets.group_loaded("loader")) << "never shown again";
-    // Behind the title, what the player meets next: the shell, the map, the first round's scene.
-    for (const char* g : {"shell", "map", "level1"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
-    for (const char* g : {"level2", "rewards", "chain", "end"}) EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
+    // Behind the title, what the player meets next: the shell and the map; the first round's scene
+    // comes with the map.
+    for (const char* g : {"shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
+    for (const char* g : {"level1", "level2", "cups", "slot", "chain", "end"})
+        EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
     EXPECT_TRUE(rt->assets.sounds_loaded());
     EXPECT_NE(root->channel, -1) << "the music plays once its sound is in";
 }
@@ -86,15 +88,38 @@ TEST_F(MapTest, AScenesPagesGoWhenTheMapComesBackAndTheResidentOnesStay) {
     ASSERT_EQ(root->screen(), "level2");
     EXPECT_TRUE(rt->assets.group_loaded("level2"));
     run_ms(500);
-    EXPECT_TRUE(rt->assets.group_loaded("rewards")) << "asked for with the scene, for after its round";
+    EXPECT_TRUE(rt->assets.group_loaded("slot")) << "asked for with the scene, for after its round";
+    EXPECT_FALSE(rt->assets.group_loaded("cups")) << "round 2 is followed by the wheel alone";
     root->goto_screen("level select");
     run_ms(100);
     ASSERT_EQ(root->screen(), "level select");
     EXPECT_FALSE(rt->assets.group_loaded("level2"));
-    EXPECT_FALSE(rt->assets.group_loaded("rewards"));
+    EXPECT_FALSE(rt->assets.group_loaded("slot"));
     EXPECT_EQ(rt->assets.picture("level2_bg")->texture, 0u);
     EXPECT_NE(rt->assets.picture("level2_bg")->mask, nullptr);
-    for (const char* g : {"title", "shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
+    for (const char* g : {"shared", "shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g;
+}
+
+TEST_F(MapTest, TheTitlesPagesGoOnceTheMapShowsAndComeBackWithTheTitle) {
+    reach_map();
+    ASSERT_EQ(root->screen(), "level select");
+    for (const char* g : {"loader", "title"}) EXPECT_FALSE(rt->assets.group_loaded(g)) << g;
+    EXPECT_EQ(rt->assets.picture("bg_title")->texture, 0u);
+    EXPECT_TRUE(rt->assets.group_loaded("level1")) << "the next round's scene comes with the map";
+    // What the title shares with the later screens stays: the controls, the pointer, the name popup.
+    for (const char* p : {"icon_fullscreen", "custom_cursor_normal", "popup_panel_name", "button_large_orange"})
+        EXPECT_NE(rt->assets.picture(p)->texture, 0u) << p;
+    EXPECT_FALSE(rt->assets.pixels("custom_cursor_normal").empty());
+
+    const size_t decoded = rt->assets.pages_decoded();
+    root->fade_to_black([r = root.get()] { r->goto_screen("splash"); });
+    run_ms(1100);
+    ASSERT_EQ(root->screen(), "splash");
+    EXPECT_TRUE(rt->assets.group_loaded("title"));
+    EXPECT_GT(rt->assets.pages_decoded(), decoded);
+    for (const char* p : {"bg_title", "title_logo", "button_large_green"})
+        EXPECT_NE(rt->assets.picture(p)->texture, 0u) << p;
+    EXPECT_EQ(size_t(pf->images_loaded.load()), rt->assets.pages_decoded()) << "decoded only to make textures";
 }
 
 }  // namespace

@@ -496,28 +496,19 @@ TEST_F(BakerAtlas, WithoutGroupsEveryPageIsTheFirstGroups) {
 
 TEST(BakerGroups, PicturesGoToTheScreensThatShowThem) {
     const std::pair<const char*, const char*> cases[] = {
-        {"bg_loader", "loader"},
-        {"loader_bar_fill", "loader"},
-        {"title_logo", "title"},
-        {"custom_cursor_normal", "title"},
-        {"icon_mute_off", "title"},
-        {"fx_star_03", "shell"},
-        {"fx_unlock_02", "map"},
-        {"hud_icon_star", "shell"},
-        {"button_medium_green", "shell"},
-        {"flashlight_dark", "shell"},
-        {"level3_r8_item_4", "level3"},
-        {"level6_bg", "level6"},
-        {"cup", "rewards"},
-        {"cup_shadow", "rewards"},
-        {"slot_prize_100", "rewards"},
-        {"puzzle_image", "jigsaw"},
-        {"memory_face_2", "memory"},
-        {"maze_piece_9", "maze"},
-        {"chain_ball_red_04", "chain"},
-        {"rank_badge_expert_lit", "end"},
-        {"button_medium_orange", "end"},
-        {"intro_scene_2", "intro"},
+        {"bg_loader", "loader"},         {"loader_bar_fill", "loader"},
+        {"title_logo", "title"},         {"bg_title", "title"},
+        {"button_large_green", "title"}, {"custom_cursor_normal", "shared"},
+        {"icon_mute_off", "shared"},     {"button_large_orange", "shared"},
+        {"fx_star_03", "shell"},         {"fx_unlock_02", "map"},
+        {"hud_icon_star", "shell"},      {"button_medium_green", "shell"},
+        {"flashlight_dark", "shell"},    {"level3_r8_item_4", "level3"},
+        {"level6_bg", "level6"},         {"cup", "cups"},
+        {"cup_shadow", "cups"},          {"slot_prize_100", "slot"},
+        {"bet_panel", "cups"},           {"puzzle_image", "jigsaw"},
+        {"memory_face_2", "memory"},     {"maze_piece_9", "maze"},
+        {"chain_ball_red_04", "chain"},  {"rank_badge_expert_lit", "end"},
+        {"button_medium_orange", "end"}, {"intro_scene_2", "intro"},
     };
     for (const auto& [picture, group] : cases) EXPECT_EQ(baker::picture_group(picture), group) << picture;
     EXPECT_THROW(baker::picture_group("cupboard"), std::runtime_error) << "a prefix rule needs its '_'";
@@ -537,7 +528,7 @@ TEST(BakerGroups, TheBakedPagesFollowTheGroups) {
         EXPECT_EQ(j["page_groups"][p["atlas"].get<size_t>()], baker::picture_group(name)) << name;
     std::set<std::string> present(j["page_groups"].begin(), j["page_groups"].end());
     for (const char* g : {"loader", "title", "shell", "map", "level1", "level2", "level3", "level4", "level5", "level6",
-                          "rewards", "jigsaw", "memory", "maze", "chain", "end"})
+                          "cups", "slot", "jigsaw", "memory", "maze", "chain", "end", "shared"})
         EXPECT_TRUE(present.count(g)) << g;
 }
 

@@ -17,18 +17,21 @@ const Rule RULES[] = {
     // The loader shows these while everything else loads.
     {"bg_loader", "loader"},
     {"loader_*", "loader"},
-    // The title, its buttons, the shell's controls it shows, the pointer and the name popup.
+    // What the title shows and the screens after it keep: the shell's controls, the pointer, the
+    // name popup (the map's first visit) and the orange large button (the slot wheel's too).
+    {"icon_mute_*", "shared"},
+    {"icon_fullscreen", "shared"},
+    {"btn_link_logo", "shared"},
+    {"btn_twitter", "shared"},
+    {"btn_facebook", "shared"},
+    {"custom_cursor_normal", "shared"},
+    {"popup_panel_name", "shared"},
+    {"input_field", "shared"},
+    {"button_large_orange", "shared"},
+    // The title's own: released once it is left.
     {"bg_title", "title"},
     {"title_*", "title"},
     {"button_large_*", "title"},
-    {"icon_mute_*", "title"},
-    {"icon_fullscreen", "title"},
-    {"btn_link_logo", "title"},
-    {"btn_twitter", "title"},
-    {"btn_facebook", "title"},
-    {"custom_cursor_normal", "title"},
-    {"popup_panel_name", "title"},
-    {"input_field", "title"},
     // The intro clip, shown only when the game is set to have one.
     {"intro_scene_*", "intro"},
     // Used on many screens: buttons, popups, the guide, the HUD, the effects, the torch.
@@ -69,13 +72,13 @@ const Rule RULES[] = {
     {"level4_*", "level4"},
     {"level5_*", "level5"},
     {"level6_*", "level6"},
-    // The reward games after a round: cups with the bet panel, and the slot wheel.
-    {"cups_*", "rewards"},
-    {"cup", "rewards"},
-    {"cup_*", "rewards"},
-    {"bet_*", "rewards"},
-    {"slot_*", "rewards"},
-    {"popup_panel_slot", "rewards"},
+    // The reward games after a round, apart: a round is followed by one of them.
+    {"cups_*", "cups"},
+    {"cup", "cups"},
+    {"cup_*", "cups"},
+    {"bet_*", "cups"},
+    {"slot_*", "slot"},
+    {"popup_panel_slot", "slot"},
     // The bonus games and the chain.
     {"puzzle_image", "jigsaw"},
     {"jigsaw_*", "jigsaw"},
@@ -108,14 +111,14 @@ std::string picture_group(const std::string& picture) {
 }
 
 const std::vector<std::string>& page_group_order() {
-    static const std::vector<std::string> order = {"loader", "title",  "shell",  "map",    "level1",  "level2",
-                                                   "level3", "level4", "level5", "level6", "rewards", "jigsaw",
+    static const std::vector<std::string> order = {"loader", "title",  "shared", "shell",  "map",  "level1", "level2",
+                                                   "level3", "level4", "level5", "level6", "cups", "slot",   "jigsaw",
                                                    "memory", "maze",   "chain",  "end",    "intro"};
     return order;
 }
 
 const std::vector<std::string>& first_page_groups() {
-    static const std::vector<std::string> first = {"loader", "title"};
+    static const std::vector<std::string> first = {"loader", "title", "shared"};
     return first;
 }
 

@@ -353,7 +353,7 @@ void game_root::enter_intro() {
 }
 
 void game_root::enter_splash() {
-    keep_only({next_scene()});  // the loader's and the intro's pages go
+    keep_only({"title", "map"});  // the loader's and the intro's pages go
     set_up_cursor();
     start_music();
     set_up_shell_controls();
@@ -398,8 +398,9 @@ void game_root::enter_scene(int frame) {
         _dispatcher.subscribe(ScreenEvent::SHOW_LEVEL_SCORE, this, &game_root::show_level_score);
         _dispatcher.subscribe(ScreenEvent::SHOW_SLOT, this, &game_root::show_slot);
     }
-    // This scene and the rewards that follow its round; any other scene's pages go.
-    keep_only({SCENE_LABELS[frame - LEVEL1], "rewards"});
+    // This scene, the reward game that follows its round and the map it returns to; any other
+    // scene's pages go.
+    keep_only({SCENE_LABELS[frame - LEVEL1], reward_pages(), "map"});
     stop();
     fade_from_black(1);
     if (auto* bg = child("bg_7"); bg && frame == LEVEL1) bg->alpha = level_to_play == 1 ? 0.f : 1.f;

@@ -214,7 +214,8 @@ private:
     bool waiting_for_rewards_ = false;
     std::shared_ptr<engine::Node> wait_indicator_;
     uint64_t wait_spin_ = 0;
-    std::string next_scene() const;  // the scene of the first unlocked round
+    std::string next_scene() const;    // the scene of the first unlocked round
+    std::string reward_pages() const;  // the group of the reward game after the round in play
     void start_streaming();
     bool stream_tick();  // false once the game has stopped on a damaged file
     void show_stop_message(const std::string& text);
@@ -256,7 +257,8 @@ private:
     void set_up_shell_controls();
     void create_sound_table();
     std::string* sound_field(const std::string& sound_name);
-    void open_game(const ScreenEvent& e, const std::string& target);
+    void open_game(const ScreenEvent& e, const std::string& target,
+                   std::function<void()> shown = {});  // `shown`: once opaque
 };
 
 }  // namespace game

@@ -233,7 +233,7 @@ void game_root::build_end() {
 }
 
 void game_root::enter_levels_end() {
-    keep_only({"end"});  // the chain's pages go
+    keep_only({"end"});  // the chain's and the map's pages go
     stop();
     fade_from_black(1);
     auto* ppo = child("_ppo");

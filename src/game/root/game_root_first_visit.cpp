@@ -30,8 +30,8 @@ void game_root::check_levels() {
     popup_name->scale_x = popup_name->scale_y = 0;
     popup_name->your_name_error->alpha = 0;
     if (auto* back = child("btn_back")) back->visible = false;
-    // Back on the map: a scene's, the rewards' or a bonus game's pages go; the next round's come.
-    keep_only({next_scene()});
+    // Back on the map: the title's, a scene's, the rewards' or a bonus game's pages go; the next round's come.
+    keep_only({"map", next_scene()});
     engine::rt().clock.delay(10, guarded([](game_root& r) {
                                  std::string table;
                                  for (auto& rec : r._rounds_levels)

@@ -59,10 +59,10 @@ void game_root::show_level_score(const ScreenEvent& e) {
 }
 
 void game_root::show_surprise(const ScreenEvent& e) {
-    if (!engine::rt().assets.group_loaded("rewards") || waiting_for_rewards_) {
+    if (!engine::rt().assets.group_loaded("cups") || waiting_for_rewards_) {
         // Asked for with the scene; in the rare case it is not in yet, the popup comes when it is.
         waiting_for_rewards_ = true;
-        when_ready({"rewards"}, guarded([e](game_root& r) {
+        when_ready({"cups"}, guarded([e](game_root& r) {
                        r.waiting_for_rewards_ = false;
                        r.show_surprise(e);
                    }));
@@ -80,7 +80,7 @@ void game_root::show_surprise(const ScreenEvent& e) {
     play_sound("_sound_popup_surprise");
 }
 
-void game_root::open_game(const ScreenEvent& e, const std::string& target) {
+void game_root::open_game(const ScreenEvent& e, const std::string& target, std::function<void()> shown) {
     log_line("open " + target + ": round " + std::to_string(level_to_play));
     engine::Node* node = nullptr;
     auto* t = target_of<game_target>(*this, target, e.type, &node);
@@ -96,11 +96,12 @@ void game_root::open_game(const ScreenEvent& e, const std::string& target) {
     engine::TweenPlan s;
     s.seconds = 1;
     s.targets = {engine::to_alpha(1)};
+    s.on_complete = std::move(shown);
     engine::rt().tweens.tween(node, std::move(s));
 }
 
 void game_root::show_slot(const ScreenEvent& e) {
-    when_ready({"rewards"}, guarded([e](game_root& r) { r.open_game(e, "_wheel"); }));
+    when_ready({"slot"}, guarded([e](game_root& r) { r.open_game(e, "_wheel"); }));
 }
 
 void game_root::build_games() {
@@ -124,7 +125,6 @@ void game_root::subscribe_games() {
 }
 
 void game_root::open_table_game(const game_entry& entry, const ScreenEvent& e) {
-    for (const std::string& g : entry.next_pages) engine::rt().assets.request_group(g);
     if (!entry.pages.empty()) {
         // The map was faded to black for the game: it waits there until its pages are in.
         when_ready(entry.pages, guarded([&entry, e](game_root& r) { r.open_table_game_now(entry, e); }));
@@ -142,7 +142,17 @@ void game_root::open_table_game_now(const game_entry& entry, const ScreenEvent& 
         }
         hide_logo();
     }
-    open_game(e, entry.name);
+    if (entry.next_pages.empty()) {
+        open_game(e, entry.name);
+        return;
+    }
+    // A game that leads on to screens of its own never shows the map again: once it covers the
+    // map, the map's pages make room for what follows it.
+    open_game(e, entry.name, guarded([&entry](game_root& r) {
+                  std::vector<std::string> wanted = entry.pages;
+                  wanted.insert(wanted.end(), entry.next_pages.begin(), entry.next_pages.end());
+                  r.keep_only(wanted);
+              }));
 }
 
 void game_root::hide_logo() { btn_link1->x = 2000; }

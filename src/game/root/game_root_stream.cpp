@@ -1,6 +1,7 @@
 // The root asks for the pages each screen needs: the loader waits for the title's alone, the
 // rest streams behind it, a screen waits behind the black until its pages are in, and a
-// screen's own pages go when it is left.
+// screen's own pages go when it is left: the title's once the map shows, the map's once the
+// chain covers it.
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +16,7 @@
 namespace game {
 
 namespace {
-constexpr const char* RESIDENT[] = {"title", "shell", "map"};  // wanted on every screen from the title on
+constexpr const char* RESIDENT[] = {"shared", "shell"};  // wanted on every screen from the title on
 constexpr int DOTS = 3;
 constexpr float DOT_GAP = 18;
 constexpr double DOT_PERIOD_MS = 900;
@@ -29,7 +30,7 @@ std::vector<std::string> with_resident(std::vector<std::string> groups) {
 
 std::vector<std::string> game_root::groups_of_screen(const std::string& label) {
     if (label == "intro") return {"intro", "shell"};
-    if (label == "splash") return {"title"};
+    if (label == "splash") return {"title", "shared"};
     if (label == "level select") return {"shell", "map"};
     if (label == "levels end" || label == "more games") return {"shell", "end"};
     if (label.rfind("level", 0) == 0 && label.size() == 6) return {"shell", label};  // a scene
@@ -54,6 +55,11 @@ std::vector<std::string> game_root::groups_of_frame(int frame) {
     return {};
 }
 
+std::string game_root::reward_pages() const {
+    // As the level score popup chooses: the cups where the round has the surprise, else the wheel.
+    return check_for_surprise() ? "cups" : "slot";
+}
+
 std::string game_root::next_scene() const {
     for (const round_record& r : _rounds_levels)
         if (r.statuss == "unlocked" && r._round >= 1) return level_scene_label(unsigned(r._round));
@@ -62,9 +68,9 @@ std::string game_root::next_scene() const {
 
 void game_root::start_streaming() {
     auto& a = engine::rt().assets;
-    // In the order the player will want them.
-    for (const std::string& g : std::vector<std::string>{"shell", "map", next_scene()})
-        if (!g.empty()) a.request_group(g);
+    // In the order the player will want them. The next round's scene comes with the map: from
+    // there a level takes a click and a fade, and the title holds enough already.
+    for (const char* g : {"shell", "map"}) a.request_group(g);
     if (streaming_) return;
     auto id = std::make_shared<engine::CallId>(0);
     *id = engine::rt().clock.every_frame(guarded([id](game_root& r) {

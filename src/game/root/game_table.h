@@ -16,7 +16,7 @@ struct game_entry {
     std::function<std::shared_ptr<engine::Node>()> make;  // empty while the game is not built
     bool hides_logo = false;                              // the studio's logo link leaves while it is open
     std::vector<std::string> pages;                       // page groups it shows, in before it opens
-    std::vector<std::string> next_pages;                  // asked for while it plays: what follows it
+    std::vector<std::string> next_pages;                  // asked for once it is shown: what follows it
 };
 
 const std::vector<game_entry>& game_table();
