@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/color_matrix.h"
 #include "engine/runtime.h"
 #include "engine/sound.h"
 #include "engine/workers.h"
@@ -138,16 +139,7 @@ void apply_transform(Image& img, const ColorTransform& ct) {
     }
 }
 
-void apply_matrix(Image& img, const float m[20]) {
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
-        uint8_t* p = &img.rgba[i];
-        float r = p[0], g = p[1], b = p[2], a = p[3];
-        for (int row = 0; row < 4; ++row) {
-            const float* k = m + row * 5;
-            p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
-        }
-    }
-}
+void apply_matrix(Image& img, const float m[20]) { apply_color_matrix(img.rgba.data(), img.rgba.size() / 4, m); }
 
 bool all_opaque(const Image& img) {
     for (size_t i = 3; i < img.rgba.size(); i += 4)
@@ -429,6 +421,12 @@ bool Assets::pages_in(const std::string& group) const {
     return true;
 }
 
+std::string Assets::group_of(const std::string& picture) const {
+    auto it = pictures_.find(picture);
+    if (it == pictures_.end() || it->second.atlas < 0 || size_t(it->second.atlas) >= atlases_.size()) return "";
+    return atlases_[size_t(it->second.atlas)].group;
+}
+
 bool Assets::group_loaded(const std::string& group) const {
     return std::find(group_names_.begin(), group_names_.end(), group) == group_names_.end() || pages_in(group);
 }
@@ -656,7 +654,7 @@ PictureRef Assets::filtered(const PictureRef& pic, const float m[20], const std:
     Image img = pixels_of(*pic);
     if (img.empty()) return pic;
     apply_matrix(img, m);
-    // Written as the loop above computes it, so the mask's alpha is the copy's to the bit.
+    // Written as apply_color_matrix computes it, so the mask's alpha is the copy's to the bit.
     const float* ka = m + 15;
     const std::function<uint8_t(uint8_t)> of_alpha = [ka](uint8_t a) {
         return clamp_byte(ka[0] * 0.f + ka[1] * 0.f + ka[2] * 0.f + ka[3] * float(a) + ka[4]);

@@ -58,7 +58,8 @@ public:
     // requested group whose files are there is finished before the answer.
     bool group_ready(const std::string& group);
     void release_group(const std::string& group);
-    bool group_loaded(const std::string& group) const;  // every page has its texture, without waiting
+    bool group_loaded(const std::string& group) const;       // every page has its texture, without waiting
+    std::string group_of(const std::string& picture) const;  // the group of its page; "" when unknown
     // One frame's share of the streaming: pages of requested groups, then the sounds.
     void stream_step(SoundLibrary& sounds);
     bool sounds_loaded() const { return next_sound_ >= sounds_.size(); }

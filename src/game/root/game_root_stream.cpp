@@ -108,6 +108,8 @@ void game_root::show_stop_message(const std::string& text) {
 void game_root::keep_only(std::vector<std::string> wanted) {
     wanted = with_resident(std::move(wanted));
     auto& a = engine::rt().assets;
+    // Back from a world's bonus game the map is still on, in that world's colours.
+    if (mColorMatrix) wanted.push_back(a.group_of(mColorMatrix->name));
     for (const std::string& g : a.groups())
         if (std::find(wanted.begin(), wanted.end(), g) == wanted.end()) a.release_group(g);
     for (const std::string& g : wanted) a.request_group(g);
