@@ -238,11 +238,14 @@ TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
         auto& stop = *root->bonus_button(w);
         stop._unlock();
         const size_t unlocked = played("sound_level_unlocked");
+        const std::string game = std::vector<std::string>{"jigsaw", "memory", "maze"}[w - 1];
+        ASSERT_FALSE(rt->assets.group_loaded(game));
         click_node(stop);
         EXPECT_EQ(played("sound_level_unlocked"), unlocked + 1);
         EXPECT_FLOAT_EQ(root->fadder->x, 0);
         run_ms(500);
         EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(rt->assets.group_loaded(game)) << "its game's pages stream in while the map fades";
         run_ms(600);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].type, "SHOW_BONUS" + std::to_string(w));
@@ -272,9 +275,11 @@ TEST_F(MapTest, TheFinalGateSpendsTheKeysBeforeTheFinalBonusOpens) {
     std::string hud_keys_at_open;
     game::GlobalDispatcher::getInstance().subscribe(ScreenEvent::SHOW_BONUS4, listener, "hud_keys",
                                                     [&](const game::Event&) { hud_keys_at_open = keys_text->text(); });
+    ASSERT_FALSE(rt->assets.group_loaded("chain"));
     click_node(*root->bonus_button(4));
     run_ms(500);
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(rt->assets.group_loaded("chain")) << "its pages stream in while the map fades";
     EXPECT_EQ(root->keys, 3) << "kept until the screen is black";
     run_ms(600);
     ASSERT_EQ(log.size(), 2u);

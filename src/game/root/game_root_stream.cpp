@@ -33,6 +33,9 @@ std::vector<std::string> game_root::groups_of_screen(const std::string& label) {
     if (label == "level select") return {"shell", "map"};
     if (label == "levels end" || label == "more games") return {"shell", "end"};
     if (label.rfind("level", 0) == 0 && label.size() == 6) return {"shell", label};  // a scene
+    // A game opened from the map, named by the event that opens it.
+    for (const game_entry& entry : game_table())
+        if (entry.event == label) return entry.pages;
     return {};
 }
 
