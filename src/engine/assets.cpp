@@ -352,6 +352,7 @@ void Assets::load_atlas(size_t index) {
         std::string err;
         bool ok = false;
         if (atlas.ahead.valid()) {
+            atlas.awaited = false;
             AtlasInfo::Decoded d = atlas.ahead.get();
             ok = d.ok;
             atlas.pixels = std::move(d.pixels);
@@ -454,6 +455,7 @@ void Assets::unload_page(size_t page) {
     AtlasInfo& a = atlases_[page];
     if (a.ahead.valid()) {
         // Its buffer serves the next page instead.
+        a.awaited = false;
         AtlasInfo::Decoded d = a.ahead.get();
         pages_decoded_ += d.ok;
         if (!d.pixels.empty() && spare_pages_.size() < 1 + DECODE_AHEAD) spare_pages_.push_back(std::move(d.pixels));
@@ -474,7 +476,7 @@ void Assets::release_group(const std::string& group) {
                  queue_.end());
 }
 
-void Assets::pump(size_t max_pages, bool wait) {
+void Assets::pump(size_t max_pages, bool wait, bool split) {
     size_t made = 0;
     for (size_t k = 0; k < queue_.size() && made < max_pages;) {
         const size_t i = queue_[k];
@@ -490,6 +492,13 @@ void Assets::pump(size_t max_pages, bool wait) {
         if (!may) {
             ++k;
             continue;
+        }
+        if (split && HAS_WORKERS && a.ahead.valid() && !a.awaited) {
+            // Its texture comes on the next step: a frame that waits for a decode and then
+            // makes a 16 MB texture as well runs long.
+            a.ahead.wait();
+            a.awaited = true;
+            break;
         }
         load_atlas(i);
         ++made;
@@ -518,7 +527,7 @@ bool Assets::loaded() const {
 }
 
 void Assets::stream_step(SoundLibrary& sounds) {
-    pump(STREAM_PAGES_PER_STEP, settle_);
+    pump(STREAM_PAGES_PER_STEP, settle_, settle_);
     for (size_t n = 0; n < SOUNDS_PER_STEP && next_sound_ < sounds_.size(); ++n) {
         auto& [name, file] = sounds_[next_sound_];
         std::string path = folder_ + "/sounds/" + file;

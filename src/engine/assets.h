@@ -116,6 +116,7 @@ private:
             std::string error;
         };
         std::future<Decoded> ahead;  // decoding on a worker while earlier atlases load
+        bool awaited = false;        // a settling step waited for it; the next makes its texture
     };
     std::vector<AtlasInfo> atlases_;
     static constexpr size_t DECODE_AHEAD = 2;  // atlases decoded at once, beyond the one loading
@@ -132,8 +133,9 @@ private:
     bool page_file_ready(size_t page) const;
     // Looks at a page's file once: present, its header whole and its size possible for the file.
     bool check_page(size_t page);
-    // Makes textures of queued pages, at most `max_pages`; `wait` lets it wait for a worker.
-    void pump(size_t max_pages, bool wait);
+    // Makes textures of queued pages, at most `max_pages`; `wait` lets it wait for a worker, and
+    // `split` leaves the texture of a page it waited for to the next call.
+    void pump(size_t max_pages, bool wait, bool split = false);
     bool pages_in(const std::string& group) const;
     void unload_page(size_t page);
     void make_masks(size_t index, const Image& img);

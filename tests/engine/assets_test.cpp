@@ -420,6 +420,22 @@ TEST_F(GroupedAssets, AGroupIsRequestedStreamedReadyAndReleased) {
     EXPECT_TRUE(rt.assets.errors().empty());
 }
 
+// Settled (headless) streaming: a step that waited for a page's decode leaves its texture to the
+// next, so no frame pays for both, and what is in after each step depends on the steps alone.
+TEST_F(GroupedAssets, SettledStreamingWaitsForADecodeAndMakesItsTextureOnTheNextStep) {
+    open();
+    load_first();
+    rt.assets.request_group("scene");
+    std::vector<size_t> textures;
+    for (int i = 0; i < 5; ++i) {
+        rt.assets.stream_step(rt.sounds);
+        textures.push_back(renderer().live_textures());
+    }
+    EXPECT_EQ(textures, (std::vector<size_t>{1, 2, 2, 3, 3}));
+    EXPECT_TRUE(rt.assets.group_loaded("scene"));
+    EXPECT_EQ(rt.assets.pages_decoded(), 3u);
+}
+
 TEST_F(GroupedAssets, FilesNotThereYetHoldTheLoaderAndTheirGroup) {
     pf.held = {"atlas_0.lz4", "atlas_2.lz4"};
     open();
