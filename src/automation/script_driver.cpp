@@ -194,6 +194,13 @@ void ScriptDriver::wait(double ms) {
     while (rt_.clock.now_ms() - start_ms_ + 1e-6 < t_ms_) headless_frame({});
 }
 
+void FrameRecord::add(double ms, double at_ms, const std::string& screen) {
+    auto at = std::find_if(longest.begin(), longest.end(), [ms](const Frame& f) { return ms > f.ms; });
+    if (at == longest.end() && longest.size() >= KEPT) return;
+    longest.insert(at, Frame{ms, at_ms, screen});
+    if (longest.size() > KEPT) longest.pop_back();
+}
+
 void ScriptDriver::headless_frame(const std::vector<InputEvent>& events) {
     // Wall time, for the benchmarks' longest frame only: the game runs on its own clock.
     const auto t0 = std::chrono::steady_clock::now();
@@ -201,7 +208,7 @@ void ScriptDriver::headless_frame(const std::vector<InputEvent>& events) {
     if (draw_every_frame_) rt_.render();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     ++record_.frames;
-    if (ms > record_.longest_ms) record_ = {record_.frames, ms, rt_.clock.now_ms(), root_.screen()};
+    record_.add(ms, rt_.clock.now_ms(), root_.screen());
 }
 
 std::vector<json> ScriptDriver::deliver(const std::vector<InputEvent>& events) {
@@ -377,12 +384,18 @@ json ScriptDriver::execute(const std::string& raw, bool& quit) {
     }
     if (cmd == "frames") {
         if (args != 0) return fail("frames takes no argument: " + quote(line));
+        const auto ms = [](double v) { return std::round(v * 100) / 100; };
+        const FrameRecord::Frame top = record_.longest.empty() ? FrameRecord::Frame{} : record_.longest.front();
+        json slowest = json::array();
+        for (const auto& f : record_.longest)
+            slowest.push_back({{"ms", ms(f.ms)}, {"at_ms", number(f.at_ms)}, {"screen", f.screen}});
         return json{{"ok", true},
                     {"frames", record_.frames},
                     {"drawn", draw_every_frame_},
-                    {"longest_ms", std::round(record_.longest_ms * 100) / 100},
-                    {"longest_at_ms", number(record_.at_ms)},
-                    {"longest_screen", record_.screen}};
+                    {"longest_ms", ms(top.ms)},
+                    {"longest_at_ms", number(top.at_ms)},
+                    {"longest_screen", top.screen},
+                    {"slowest", slowest}};
     }
     if (cmd == "urls") {
         if (args != 0) return fail("urls takes no argument: " + quote(line));

@@ -31,9 +31,14 @@ public:
 
 // Headless frames run, and the longest in wall time: when on the game clock, and on which screen.
 struct FrameRecord {
+    struct Frame {
+        double ms = 0, at_ms = 0;
+        std::string screen;
+    };
+    static constexpr size_t KEPT = 5;  // enough to see what comes after the worst one
     uint64_t frames = 0;
-    double longest_ms = 0, at_ms = 0;
-    std::string screen;
+    std::vector<Frame> longest;  // longest first, at most KEPT
+    void add(double ms, double at_ms, const std::string& screen);
 };
 
 class ScriptDriver {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/color_matrix.h"
 #include "engine/runtime.h"
 #include "engine/sound.h"
 #include "engine/workers.h"
@@ -141,16 +142,7 @@ void apply_transform(Image& img, const ColorTransform& ct) {
     }
 }
 
-void apply_matrix(Image& img, const float m[20]) {
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
-        uint8_t* p = &img.rgba[i];
-        float r = p[0], g = p[1], b = p[2], a = p[3];
-        for (int row = 0; row < 4; ++row) {
-            const float* k = m + row * 5;
-            p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
-        }
-    }
-}
+void apply_matrix(Image& img, const float m[20]) { apply_color_matrix(img.rgba.data(), img.rgba.size() / 4, m); }
 
 bool all_opaque(const Image& img) {
     for (size_t i = 3; i < img.rgba.size(); i += 4)
@@ -408,6 +400,7 @@ void Assets::load_atlas(size_t index) {
         bool ok = false;
         drop_stale_decode(index, true);  // the other scale's pixels are of no use here
         if (atlas.ahead.valid()) {
+            atlas.awaited = false;
             AtlasInfo::Decoded d = atlas.ahead.get();
             ok = d.ok;
             atlas.pixels = std::move(d.pixels);
@@ -495,6 +488,12 @@ bool Assets::pages_in(const std::string& group) const {
     return true;
 }
 
+std::string Assets::group_of(const std::string& picture) const {
+    auto it = pictures_.find(picture);
+    if (it == pictures_.end() || it->second.atlas < 0 || size_t(it->second.atlas) >= atlases_.size()) return "";
+    return atlases_[size_t(it->second.atlas)].group;
+}
+
 bool Assets::group_loaded(const std::string& group) const {
     return std::find(group_names_.begin(), group_names_.end(), group) == group_names_.end() || pages_in(group);
 }
@@ -523,6 +522,7 @@ void Assets::unload_page(size_t page) {
     AtlasInfo& a = atlases_[page];
     if (a.ahead.valid()) {
         // Its buffer serves the next page instead.
+        a.awaited = false;
         AtlasInfo::Decoded d = a.ahead.get();
         pages_decoded_ += d.ok;
         if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
@@ -556,7 +556,7 @@ void Assets::trim_spares() {
     if (spare_pages_.size() > waiting) spare_pages_.resize(waiting);
 }
 
-void Assets::pump(size_t max_pages, bool wait) {
+void Assets::pump(size_t max_pages, bool wait, bool split) {
     size_t made = 0;
     for (size_t k = 0; k < queue_.size() && made < max_pages;) {
         const size_t i = queue_[k];
@@ -573,6 +573,13 @@ void Assets::pump(size_t max_pages, bool wait) {
         if (!may) {
             ++k;
             continue;
+        }
+        if (split && HAS_WORKERS && a.ahead.valid() && !a.awaited) {
+            // Its texture comes on the next step: a frame that waits for a decode and then
+            // makes a 16 MB texture as well runs long.
+            a.ahead.wait();
+            a.awaited = true;
+            break;
         }
         load_atlas(i);
         ++made;
@@ -631,7 +638,7 @@ void Assets::remake_step() {
 
 void Assets::stream_step(SoundLibrary& sounds) {
     follow_scale();
-    pump(STREAM_PAGES_PER_STEP, settle_);
+    pump(STREAM_PAGES_PER_STEP, settle_, settle_);
     remake_step();
     for (size_t n = 0; n < SOUNDS_PER_STEP && next_sound_ < sounds_.size(); ++n) {
         auto& [name, file] = sounds_[next_sound_];
@@ -775,7 +782,7 @@ PictureRef Assets::filtered(const PictureRef& pic, const float m[20], const std:
     Image img = pixels_of(*pic);
     if (img.empty()) return pic;
     apply_matrix(img, m);
-    // Written as the loop above computes it, so the mask's alpha is the copy's to the bit.
+    // Written as apply_color_matrix computes it, so the mask's alpha is the copy's to the bit.
     const float* ka = m + 15;
     const std::function<uint8_t(uint8_t)> of_alpha = [ka](uint8_t a) {
         return clamp_byte(ka[0] * 0.f + ka[1] * 0.f + ka[2] * 0.f + ka[3] * float(a) + ka[4]);

@@ -60,7 +60,8 @@ public:
     // requested group whose files are there is finished before the answer.
     bool group_ready(const std::string& group);
     void release_group(const std::string& group);
-    bool group_loaded(const std::string& group) const;  // every page has its texture, without waiting
+    bool group_loaded(const std::string& group) const;       // every page has its texture, without waiting
+    std::string group_of(const std::string& picture) const;  // the group of its page; "" when unknown
     // One frame's share of the streaming: pages of requested groups (and those in use, again,
     // when the platform's art scale changed), derived copies made again to match, then the sounds.
     void stream_step(SoundLibrary& sounds);
@@ -129,6 +130,7 @@ private:
             std::string error;
         };
         std::future<Decoded> ahead;  // decoding on a worker while earlier atlases load
+        bool awaited = false;        // a settling step waited for it; the next makes its texture
     };
     std::vector<AtlasInfo> atlases_;
     static constexpr size_t DECODE_AHEAD = 2;  // atlases decoded at once, beyond the one loading
@@ -164,8 +166,9 @@ private:
     bool page_file_ready(size_t page) const;
     // Looks at a page's file once: present, its header whole and its size possible for the file.
     bool check_page(size_t page);
-    // Makes textures of queued pages, at most `max_pages`; `wait` lets it wait for a worker.
-    void pump(size_t max_pages, bool wait);
+    // Makes textures of queued pages, at most `max_pages`; `wait` lets it wait for a worker, and
+    // `split` leaves the texture of a page it waited for to the next call.
+    void pump(size_t max_pages, bool wait, bool split = false);
     bool pages_in(const std::string& group) const;
     void unload_page(size_t page);
     void make_masks(size_t index, const Image& img);

@@ -1,5 +1,6 @@
 #include "engine/color_matrix.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -52,6 +53,18 @@ ColorMatrix color_matrix_adjust(float hue_deg, float saturation, float brightnes
     const float co = 128.0f * (1 - contrast);
     ColorMatrix con = {contrast, 0, 0, 0, co, 0, contrast, 0, 0, co, 0, 0, contrast, 0, co, 0, 0, 0, 1, 0};
     return color_matrix_concat(con, color_matrix_concat(bri, color_matrix_concat(sat, hue)));
+}
+
+void apply_color_matrix(uint8_t* rgba, size_t pixels, const float m[20]) {
+    const auto clamp_byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+    for (size_t i = 0; i < pixels; ++i) {
+        uint8_t* p = rgba + i * 4;
+        float r = p[0], g = p[1], b = p[2], a = p[3];
+        for (int row = 0; row < 4; ++row) {
+            const float* k = m + row * 5;
+            p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
+        }
+    }
 }
 
 }  // namespace engine

@@ -40,6 +40,25 @@ Rect upright_quad(const Vertex& a, const Vertex& b, const Vertex& c, const Verte
     return {l, t, r - l, btm - t};
 }
 
+// The upright rectangle two triangles fill when they meet along its diagonal, whichever corner
+// each starts from (a picture's quad and a shape's cut fill differ); empty otherwise.
+Rect quad_of_pair(const Vertex* v, const int* q) {
+    int shared[2], n = 0, a = -1, b = -1;
+    for (int i = 0; i < 3; ++i) {
+        const bool in_second = q[i] == q[3] || q[i] == q[4] || q[i] == q[5];
+        if (in_second && n < 2)
+            shared[n++] = q[i];
+        else if (!in_second)
+            a = q[i];
+    }
+    for (int i = 3; i < 6; ++i)
+        if (q[i] != q[0] && q[i] != q[1] && q[i] != q[2]) b = q[i];
+    if (n != 2 || a < 0 || b < 0) return {};
+    const Vertex &s0 = v[shared[0]], &s1 = v[shared[1]];
+    if (s0.x == s1.x || s0.y == s1.y) return {};  // a shared side: the two overlap and leave a gap
+    return upright_quad(s0, v[a], s1, v[b]);
+}
+
 // True when the opaque rectangles leave nothing of `r` showing. Pieces of `r` not yet covered
 // are cut by each rectangle in turn; past a few hundred pieces it gives up and says no.
 bool covered(const Rect& r, const std::vector<Rect>& opaque) {
@@ -124,11 +143,10 @@ void DrawList::drop_hidden() {
         const int* idx = indices_.data() + c.first_index;
         for (uint32_t k = 0; k + 6 <= c.index_count; k += 6) {
             const int* q = idx + k;
-            if (q[3] != q[0] || q[4] != q[2]) continue;
             bool in_range = true;
             for (int j = 0; j < 6; ++j) in_range = in_range && q[j] >= 0 && uint32_t(q[j]) < c.vertex_count;
             if (!in_range) continue;
-            Rect quad = upright_quad(v[q[0]], v[q[1]], v[q[2]], v[q[5]]);
+            Rect quad = quad_of_pair(v, q);
             if (c.clipped) quad = meet(quad, c.clip);
             if (!quad.empty()) opaque.push_back(quad);
         }

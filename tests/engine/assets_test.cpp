@@ -457,6 +457,22 @@ TEST_F(GroupedAssets, KeptPixelsGoWithTheirPageAndComeBackWithIt) {
     EXPECT_EQ(pf.decodes.load(), decodes + 3) << "nothing held while the page is out: only a decode gives them";
 }
 
+// Settled (headless) streaming: a step that waited for a page's decode leaves its texture to the
+// next, so no frame pays for both, and what is in after each step depends on the steps alone.
+TEST_F(GroupedAssets, SettledStreamingWaitsForADecodeAndMakesItsTextureOnTheNextStep) {
+    open();
+    load_first();
+    rt.assets.request_group("scene");
+    std::vector<size_t> textures;
+    for (int i = 0; i < 5; ++i) {
+        rt.assets.stream_step(rt.sounds);
+        textures.push_back(renderer().live_textures());
+    }
+    EXPECT_EQ(textures, (std::vector<size_t>{1, 2, 2, 3, 3}));
+    EXPECT_TRUE(rt.assets.group_loaded("scene"));
+    EXPECT_EQ(rt.assets.pages_decoded(), 3u);
+}
+
 TEST_F(GroupedAssets, FilesNotThereYetHoldTheLoaderAndTheirGroup) {
     pf.held = {"atlas_0.lz4", "atlas_2.lz4"};
     open();
@@ -533,7 +549,7 @@ TEST_F(GroupedAssets, AScaleChangeLoadsAgainThePagesInUseAlone) {
     EXPECT_EQ(size_of("title"), Size(4, 4));
 
     pf.set_art_scale(2);
-    rt.assets.stream_step(rt.sounds);
+    for (int i = 0; i < 2; ++i) rt.assets.stream_step(rt.sounds);  // the decode, then its texture
     EXPECT_EQ(rt.assets.art_scale(), 2);
     EXPECT_EQ(size_of("title"), Size(8, 8));
     EXPECT_EQ(renderer().live_textures(), 1u) << "the old texture is freed";
@@ -554,7 +570,7 @@ TEST_F(GroupedAssets, AScaleChangeLoadsAgainThePagesInUseAlone) {
 
     // Released halfway through a change, a page is not loaded again.
     pf.set_art_scale(2);
-    rt.assets.stream_step(rt.sounds);
+    for (int i = 0; i < 2; ++i) rt.assets.stream_step(rt.sounds);  // the decode, then its texture
     EXPECT_EQ(size_of("title"), Size(8, 8));
     rt.assets.release_group("scene");
     const int decodes = pf.decodes.load();
@@ -591,7 +607,7 @@ TEST_F(GroupedAssets, ACopyMadeBeforeItsPageTurnedIsMadeAgainAfter) {
     using Size = std::pair<int, int>;
     EXPECT_EQ(size_of(late), Size(2, 2));
     const auto mask = late->mask;
-    rt.assets.stream_step(rt.sounds);
+    for (int i = 0; i < 2; ++i) rt.assets.stream_step(rt.sounds);  // the decode, then its texture
     for (const auto& copy : {early, late}) {
         EXPECT_EQ(size_of(copy), Size(4, 4)) << copy->name;
         EXPECT_EQ(copy->tex_w, 4) << copy->name;

@@ -20,11 +20,12 @@ struct Quad {
     Rect r;
     BlendMode blend = BlendMode::Opaque;
     const Rect* clip = nullptr;
-    float turn = 0;  // degrees about the quad's centre
+    float turn = 0;                               // degrees about the quad's centre
+    std::vector<int> order = {0, 1, 2, 0, 2, 3};  // its two triangles' corners
 };
 
 void add_quad(DrawList& list, const Quad& q) {
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const int* idx = q.order.data();
     Vec2 c{q.r.x + q.r.w / 2, q.r.y + q.r.h / 2};
     Affine m = Affine::translate(c.x, c.y) * Affine::compose(0, 0, 1, 1, q.turn) * Affine::translate(-c.x, -c.y);
     Vertex v[4] = {{q.r.x, q.r.y, Color{}, 0, 0},
@@ -81,6 +82,12 @@ TEST(DrawList, LeavesOutOnlyWhatLaterOpaqueQuadsWhollyCover) {
         {"a cover drawn first hides nothing after it",
          {{{0, 0, 874, 576}}, {{4, 4, 10, 10}, BlendMode::Normal}},
          {0, 4}},
+        {"a fill cut along the other diagonal, as a shape cuts it, covers",
+         {{{6, 6, 10, 10}, BlendMode::Normal}, {{0, 0, 874, 576}, BlendMode::Opaque, nullptr, 0, {3, 0, 1, 1, 2, 3}}},
+         {0}},
+        {"two triangles on one side of the quad are no cover",
+         {{{7, 300, 10, 10}, BlendMode::Normal}, {{0, 0, 874, 576}, BlendMode::Opaque, nullptr, 0, {0, 1, 2, 0, 1, 3}}},
+         {7, 0}},
         {"a turned opaque quad is no cover",
          {{{300, 300, 10, 10}}, {{100, 100, 400, 400}, BlendMode::Opaque, nullptr, 30}},
          {300, 100 + 200 - 273.2f}},

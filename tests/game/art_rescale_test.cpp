@@ -12,6 +12,9 @@
 namespace shelltest {
 namespace {
 
+// The first name of a list, for a message; "" when it is empty.
+std::string first(const std::vector<std::string>& names) { return names.empty() ? "" : names.front(); }
+
 // A size in whole pixels, to compare.
 std::pair<int, int> px(engine::Vec2 v) { return {int(v.x), int(v.y)}; }
 
@@ -180,7 +183,7 @@ TEST_F(ArtRescaleTest, TheMapsArtFollowsTheScaleBothWaysAndDrawsWhereItDrew) {
         for (auto& c : copies) EXPECT_EQ(px(seen->inner.texture_size(c->texture)), std::make_pair(c->pw, c->ph));
 
         pf->art = 1;
-        ASSERT_TRUE(run_until_at(1, at_2x, window)) << off_scale(1).front();
+        ASSERT_TRUE(run_until_at(1, at_2x, window)) << first(off_scale(1));
         const auto at_1x = frame();
         expect_drawn_alike(at_2x, at_1x);
         size_t halved = 0;
@@ -192,7 +195,7 @@ TEST_F(ArtRescaleTest, TheMapsArtFollowsTheScaleBothWaysAndDrawsWhereItDrew) {
         expect_same_masks();
 
         pf->art = 2;
-        ASSERT_TRUE(run_until_at(2, at_1x, window)) << off_scale(2).front();
+        ASSERT_TRUE(run_until_at(2, at_1x, window)) << first(off_scale(2));
         expect_drawn_alike(at_2x, frame());
         for (auto& c : copies) EXPECT_EQ(px(seen->inner.texture_size(c->texture)), std::make_pair(c->pw, c->ph));
         expect_same_masks();
@@ -204,12 +207,12 @@ TEST_F(ArtRescaleTest, ATurnBackBeforeTheNewPagesAreInEndsAtTheFirstScaleWithout
     const auto at_2x = frame();
     const int decodes = pf->images_loaded;
     pf->art = 1;
-    rt->frame({});
+    for (int i = 0; i < 2; ++i) rt->frame({});  // a page's decode, then its texture
     EXPECT_EQ(rt->assets.art_scale(), 1);
     EXPECT_FALSE(off_scale(2).empty()) << "a page came at 1x";
     EXPECT_GT(off_scale(1).size(), off_scale(2).size()) << "most still draw at 2x";
     pf->art = 2;
-    ASSERT_TRUE(run_until_at(2, at_2x, false)) << off_scale(2).front();
+    ASSERT_TRUE(run_until_at(2, at_2x, false)) << first(off_scale(2));
     // The decodes under way when it turned back end and are dropped.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     run_ms(50);

@@ -1,5 +1,6 @@
 // Leaving the map and moving across it: level, world and bonus buttons, Back, the tint of the
 // background per world, and the pages kept hidden off the map.
+#include "engine/color_matrix.h"
 #include "map_test_support.h"
 
 namespace shelltest {
@@ -148,6 +149,80 @@ TEST_F(MapPixelTest, EachWorldTintsTheBackgroundWithItsOwnHue) {
     EXPECT_EQ(colour_at(60, 530), plain);
 }
 
+// Each world's backdrop comes baked: the plain one through that world's own matrix to the byte,
+// and only the one on screen is held.
+TEST_F(MapTest, EachWorldsBakedBackdropIsThePlainOneTurnedAndOnlyTheShownOneIsHeld) {
+    reach_map();
+    auto& assets = rt->assets;
+    auto* bg = root->child_as<engine::Bitmap>("bg_level_select");
+    ASSERT_NE(bg, nullptr);
+    engine::Image plain = assets.pixels("bg_level_select");
+    ASSERT_FALSE(plain.empty());
+    const char* worlds[] = {"world1", "world2", "world3"};
+    std::vector<std::string> groups;
+    for (const char* w : worlds) {
+        groups.push_back(assets.group_of(std::string("bg_level_select_") + w));
+        EXPECT_NE(groups.back(), assets.group_of("bg_level_select")) << w << ": on pages of its own";
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(worlds[i]);
+        const size_t decoded = assets.pages_decoded();
+        root->set_bg(worlds[i]);
+        ASSERT_NE(root->mColorMatrix, nullptr);
+        EXPECT_EQ(bg->picture, root->mColorMatrix);
+        EXPECT_NE(bg->picture->texture, 0u);
+        EXPECT_EQ(assets.pages_decoded(), decoded + 1) << "its page, and no page of the plain chart";
+        for (size_t k = 0; k < 3; ++k) EXPECT_EQ(assets.group_loaded(groups[k]), k == i) << worlds[k];
+
+        engine::Image turned = plain;
+        engine::apply_color_matrix(turned.rgba.data(), turned.rgba.size() / 4, root->mMatrix.data());
+        const engine::Image baked = assets.pixels(root->mColorMatrix->name);
+        ASSERT_EQ(baked.width, turned.width);
+        ASSERT_EQ(baked.height, turned.height);
+        size_t off = 0;
+        for (size_t b = 0; b < baked.rgba.size(); ++b) off += baked.rgba[b] != turned.rgba[b];
+        EXPECT_EQ(off, 0u) << "bytes that differ from the plain chart turned by mMatrix";
+
+        // Back from a world's bonus game the map checks its levels again, still in that world.
+        root->check_levels();
+        EXPECT_TRUE(assets.group_loaded(groups[i]));
+        EXPECT_NE(bg->picture->texture, 0u) << "the shown backdrop keeps its page";
+    }
+    root->set_bg("all");
+    EXPECT_EQ(bg->picture, assets.picture("bg_level_select"));
+    for (size_t k = 0; k < 3; ++k) EXPECT_FALSE(assets.group_loaded(groups[k])) << worlds[k];
+}
+
+// In a window the page comes from a worker: the plain chart stays until it is in, never a frame
+// without a backdrop, and a world left before it came is not put up afterwards.
+TEST_F(MapTest, InAWindowTheWorldsBackdropFollowsItsPageWithoutABlankFrame) {
+    reach_map();
+    rt->assets.settle_on_ask(false);
+    auto* bg = root->child_as<engine::Bitmap>("bg_level_select");
+    ASSERT_NE(bg, nullptr);
+    const auto plain = rt->assets.picture("bg_level_select");
+
+    root->set_bg("world3");
+    root->set_bg("all");
+    root->set_bg("world2");
+    const auto wanted = root->mColorMatrix;
+    ASSERT_NE(wanted, nullptr);
+    int frames = 0;
+    for (;; ++frames) {
+        ASSERT_NE(bg->picture->texture, 0u) << "frame " << frames;
+        if (bg->picture == wanted || frames == 300) break;
+        EXPECT_EQ(bg->picture, plain) << "frame " << frames;
+        rt->frame({});
+    }
+    EXPECT_EQ(bg->picture, wanted) << "after " << frames << " frames";
+
+    root->set_bg("world1");
+    root->set_bg("all");
+    run_ms(1000);
+    EXPECT_EQ(bg->picture, plain);
+    EXPECT_FALSE(rt->assets.group_loaded(rt->assets.group_of("bg_level_select_world1")));
+}
+
 TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
     reach_map();
     // Without their games on the root, whichever of them are built: the map must come back.
@@ -163,11 +238,14 @@ TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {
         auto& stop = *root->bonus_button(w);
         stop._unlock();
         const size_t unlocked = played("sound_level_unlocked");
+        const std::string game = std::vector<std::string>{"jigsaw", "memory", "maze"}[w - 1];
+        ASSERT_FALSE(rt->assets.group_loaded(game));
         click_node(stop);
         EXPECT_EQ(played("sound_level_unlocked"), unlocked + 1);
         EXPECT_FLOAT_EQ(root->fadder->x, 0);
         run_ms(500);
         EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(rt->assets.group_loaded(game)) << "its game's pages stream in while the map fades";
         run_ms(600);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].type, "SHOW_BONUS" + std::to_string(w));
@@ -197,9 +275,11 @@ TEST_F(MapTest, TheFinalGateSpendsTheKeysBeforeTheFinalBonusOpens) {
     std::string hud_keys_at_open;
     game::GlobalDispatcher::getInstance().subscribe(ScreenEvent::SHOW_BONUS4, listener, "hud_keys",
                                                     [&](const game::Event&) { hud_keys_at_open = keys_text->text(); });
+    ASSERT_FALSE(rt->assets.group_loaded("chain"));
     click_node(*root->bonus_button(4));
     run_ms(500);
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(rt->assets.group_loaded("chain")) << "its pages stream in while the map fades";
     EXPECT_EQ(root->keys, 3) << "kept until the screen is black";
     run_ms(600);
     ASSERT_EQ(log.size(), 2u);

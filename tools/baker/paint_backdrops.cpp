@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/color_matrix.h"
 #include "landscape.h"
 #include "painters.h"
 #include "style.h"
@@ -90,6 +91,28 @@ void wave_mark(cairo_t* cr, double x, double y, double size) {
         cairo_move_to(cr, wx, y);
         cairo_curve_to(cr, wx + size * 0.25, y - size * 0.3, wx + size * 0.55, y - size * 0.3, wx + size * 0.9, y);
     }
+}
+
+// Turns the hue of a painted picture as the game's colour adjustment would, on the same
+// straight bytes the page will hold, so the result matches a copy turned at run time.
+void turn_hue(cairo_surface_t* s, double hue) {
+    cairo_surface_flush(s);
+    const engine::ColorMatrix m = engine::color_matrix_adjust(float(hue), 1, 0, 1);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            auto un = [a](uint32_t c) { return a == 0 ? uint8_t(0) : uint8_t((c * 255 + a / 2) / a); };
+            uint8_t px[4] = {un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF), uint8_t(a)};
+            engine::apply_color_matrix(px, 1, m.data());
+            auto pre = [&](uint8_t c) { return uint32_t((c * px[3] + 127) / 255); };
+            row[x] = uint32_t(px[3]) << 24 | pre(px[0]) << 16 | pre(px[1]) << 8 | pre(px[2]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
 }
 
 Art map_backdrop(const Job& job) {
@@ -194,7 +217,11 @@ Art map_backdrop(const Job& job) {
         }
     cairo_restore(cr);
     vignette(cv, 0.55, rgb(0x5a3414));
-    return cv.finish(s.origin);
+    Art art = cv.finish(s.origin);
+    // A world's own copy of the map: the same chart with its hue turned, made here rather than
+    // on the frame the world is first shown.
+    if (s.params.contains("hue")) turn_hue(art.surf.get(), s.num("hue"));
+    return art;
 }
 
 Art calm_twilight(const Job& job) {

@@ -19,6 +19,9 @@ void bonus_select::status_changed() { show_locked_face(bonus_status == "locked")
 void bonus_select::select_bonus() {
     auto* r = root();
     if (!r) return;
+    // Its game's pages stream in while the map fades, not all at once on the black.
+    const unsigned w = r->get_item_index(name);
+    r->prepare_screen(w >= 1 && w <= 3 ? "SHOW_BONUS" + std::to_string(w) : std::string(ScreenEvent::SHOW_BONUS4));
     std::weak_ptr<engine::Node> weak = weak_from_this();
     r->fade_to_black([weak] {
         auto self = weak.lock();

@@ -48,7 +48,7 @@ public:
         MORE_GAMES
     };
     static constexpr const char* CURSOR_PICTURE = "custom_cursor_normal";
-    // The baked pictures the game makes copies of (locked faces, hue-turned map, silhouettes) or
+    // The baked pictures the game makes copies of (locked faces, silhouettes) or
     // hands to the platform: their pixels are kept as their pages load.
     static bool derives_from(const std::string& picture_name);
     // Long enough to see the logo; it runs while the pages load, not after them.
@@ -120,7 +120,7 @@ public:
     std::shared_ptr<engine::Bitmap> btn_back;
     color_adjust colorFilter;
     engine::ColorMatrix mMatrix = engine::color_matrix_identity();
-    engine::PictureRef mColorMatrix;  // the background drawn through mMatrix; null when untinted
+    engine::PictureRef mColorMatrix;  // the background through mMatrix (baked); null when untinted
     // "all_worlds_from_right", "all_worlds_from_left", "open_btn_world1".."3", "show_final_score".
     void show_page(const std::string& worl) override;
     // "world1".."world3" tint the background; "all" removes the tint.

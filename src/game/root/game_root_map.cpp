@@ -211,16 +211,36 @@ void game_root::set_bg(const std::string& worl) {
     auto* bg = child_as<engine::Bitmap>("bg_level_select");
     auto& assets = engine::rt().assets;
     auto original = assets.picture("bg_level_select");
-    if (colorFilter.hue == 0) {
-        // "all", and any other name, take every filter off.
-        mColorMatrix = nullptr;
-        if (bg) bg->picture = original;
+    // Each world's turned chart is baked on pages of its own (mMatrix applied to the plain
+    // one): nothing to make on the frame it is first shown, and only the shown one is held.
+    const std::string turned = colorFilter.hue == 0 ? "" : "bg_level_select_" + worl;
+    const std::string plain_group = assets.group_of("bg_level_select");
+    for (auto& [w, hue] : HUES) {
+        const std::string g = assets.group_of(std::string("bg_level_select_") + w);
+        if (w != worl && !g.empty() && g != plain_group) assets.release_group(g);
+    }
+    mColorMatrix = turned.empty() ? nullptr : assets.picture(turned);
+    if (bg) bg->picture = original;
+    // "all", and any other name, take every filter off.
+    if (!mColorMatrix) return;
+    const std::string group = assets.group_of(turned);
+    assets.request_group(group);
+    if (assets.group_ready(group)) {
+        if (bg) bg->picture = mColorMatrix;
         return;
     }
-    // One filtered copy per hue, made the first time that world is shown.
-    mColorMatrix =
-        assets.filtered(original, mMatrix.data(), "bg_level_select#hue" + std::to_string(int(colorFilter.hue)));
-    if (bg) bg->picture = mColorMatrix;
+    // In a window its page comes from a worker in a frame or two; the plain chart stays till then.
+    auto id = std::make_shared<engine::CallId>(0);
+    *id = engine::rt().clock.every_frame(guarded([id, want = mColorMatrix, group](game_root& r) {
+        auto& a = engine::rt().assets;
+        if (r.mColorMatrix != want) {  // another world, the overview or another screen since
+            engine::rt().clock.cancel(*id);
+            return;
+        }
+        if (!a.group_ready(group)) return;
+        engine::rt().clock.cancel(*id);
+        if (auto* b = r.child_as<engine::Bitmap>("bg_level_select")) b->picture = want;
+    }));
 }
 
 void game_root::goto_final_score() { go_to_frame(LEVELS_END); }

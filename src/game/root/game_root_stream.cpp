@@ -34,6 +34,9 @@ std::vector<std::string> game_root::groups_of_screen(const std::string& label) {
     if (label == "level select") return {"shell", "map"};
     if (label == "levels end" || label == "more games") return {"shell", "end"};
     if (label.rfind("level", 0) == 0 && label.size() == 6) return {"shell", label};  // a scene
+    // A game opened from the map, named by the event that opens it.
+    for (const game_entry& entry : game_table())
+        if (entry.event == label) return entry.pages;
     return {};
 }
 
@@ -114,6 +117,8 @@ void game_root::show_stop_message(const std::string& text) {
 void game_root::keep_only(std::vector<std::string> wanted) {
     wanted = with_resident(std::move(wanted));
     auto& a = engine::rt().assets;
+    // Back from a world's bonus game the map is still on, in that world's colours.
+    if (mColorMatrix) wanted.push_back(a.group_of(mColorMatrix->name));
     for (const std::string& g : a.groups())
         if (std::find(wanted.begin(), wanted.end(), g) == wanted.end()) a.release_group(g);
     for (const std::string& g : wanted) a.request_group(g);
