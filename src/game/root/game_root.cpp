@@ -1,10 +1,12 @@
 #include "game/root/game_root.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/runtime.h"
 #include "game/art/font_check.h"
 #include "game/art/shell_art.h"
+#include "game/root/game_table.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/too_fast_block.h"
 #include "game/ui/guide_character.h"
@@ -84,14 +86,25 @@ game_root::game_root(SettingOverrides overrides) : engine::Clip(MORE_GAMES), ove
     add_label(LEVELS_END, "levels end");
     add_label(MORE_GAMES, "more games");
     stop();
+    // The loader's own nodes now; the other screens' over the loader's frames (build_step), so
+    // that the loader is on screen at once. The steps keep the order they were always made in.
     build_children();
-    build_map();
     build_screens();
-    build_play();
-    build_rewards();
-    build_games();
-    build_end();
+    build_steps_ = {[this] { build_map(); },     [this] { build_play(0); }, [this] { build_play(1); },
+                    [this] { build_play(2); },   [this] { build_play(3); }, [this] { build_rewards(0); },
+                    [this] { build_rewards(1); }};
+    for (const game_entry& entry : game_table())
+        if (entry.make) build_steps_.push_back([this, &entry] { build_game(entry); });
+    build_steps_.push_back([this] { build_end(); });
+    // Handlers the nodes above subscribed come first on the bus, as they always have.
+    build_steps_.push_back([this] { subscribe_table_handlers(); });
 
+    // The map's and the HUD's visibility on every screen, before each screen's own entry.
+    for (int f = LOADER; f <= MORE_GAMES; ++f)
+        add_frame_script(f, [this, f] {
+            if (page_world) show_map_on(f);
+            show_play_on(f);
+        });
     add_frame_script(LOADER, [this] { enter_loader(); });
     add_frame_script(INTRO, [this] { enter_intro(); });
     add_frame_script(SPLASH, [this] { enter_splash(); });
@@ -262,6 +275,22 @@ void game_root::start() {
         if (auto s = weak.lock()) static_cast<game_root&>(*s).on_key(k);
     });
     goto_and_stop(LOADER);
+    // The loader's first frame shows before any of the build; then one step a frame.
+    auto id = std::make_shared<engine::CallId>(0);
+    auto first = std::make_shared<bool>(true);
+    *id = rt.clock.every_frame(guarded([id, first](game_root& r) {
+        if (std::exchange(*first, false)) return;
+        if (r.build_step()) engine::rt().clock.cancel(*id);
+    }));
+}
+
+bool game_root::build_step() {
+    if (next_build_step_ < build_steps_.size()) build_steps_[next_build_step_++]();
+    return built();
+}
+
+void game_root::finish_building() {
+    while (!build_step()) {}
 }
 
 // ------------------------------------------------------------------ fader
@@ -296,7 +325,7 @@ void game_root::enter_loader() {
     if (auto* logo = child("btn_logo_loader")) on_click(*logo, &game_root::on_link_2);
     stop();
     // A display runtime's reduced right-click menu has no counterpart on our platforms.
-    subscribe_table_handlers();
+    // The root's table handlers are subscribed by the build's last step (build_step).
 
     auto& clock = engine::rt().clock;
     loader_started_ms_ = clock.now_ms();
@@ -342,7 +371,10 @@ bool game_root::loading_step() {
     log_line("loader: loaded");
     start_streaming();
     if (has_intro == "yes") prepare_screen("intro");
-    fade_to_black(guarded([](game_root& r) { r.go_to_frame(r.has_intro == "yes" ? INTRO : SPLASH); }));
+    fade_to_black(guarded([](game_root& r) {
+        r.finish_building();  // done long before on any machine that keeps its frames
+        r.go_to_frame(r.has_intro == "yes" ? INTRO : SPLASH);
+    }));
     return true;
 }
 
