@@ -61,6 +61,8 @@ public:
     bool group_loaded(const std::string& group) const;  // every page has its texture, without waiting
     // One frame's share of the streaming: pages of requested groups, then the sounds.
     void stream_step(SoundLibrary& sounds);
+    // Starts decoding the first pages of the requested groups on workers, no texture made yet.
+    void prefetch() { decode_ahead(); }
     bool sounds_loaded() const { return next_sound_ >= sounds_.size(); }
     // Pages decoded so far to make textures (a group loaded again after a release counts again;
     // a decode a release overtook counts too). Nothing else decodes a page but pixels().

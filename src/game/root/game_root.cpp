@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "game/art/font_check.h"
 #include "game/art/shell_art.h"
+#include "game/bonus/game_match3.h"
 #include "game/root/game_table.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/too_fast_block.h"
@@ -346,6 +347,8 @@ bool game_root::loading_step() {
         scenes_checked_ = true;
         scene_errors_ = check_scenes(rt.assets);
         for (auto& e : art::check_fonts(rt.assets)) scene_errors_.push_back(e);
+        // The rest decodes on workers behind the loader already; textures wait for the build.
+        if (rt.assets.errors().empty() && scene_errors_.empty()) start_streaming();
     }
     std::vector<std::string> errors = rt.assets.errors();
     errors.insert(errors.end(), scene_errors_.begin(), scene_errors_.end());
@@ -369,7 +372,6 @@ bool game_root::loading_step() {
         return true;
     }
     log_line("loader: loaded");
-    start_streaming();
     if (has_intro == "yes") prepare_screen("intro");
     fade_to_black(guarded([](game_root& r) {
         r.finish_building();  // done long before on any machine that keeps its frames
@@ -412,6 +414,9 @@ void game_root::on_new_game(engine::PointerEvent&) {
 }
 
 void game_root::enter_level_select() {
+    // The jigsaw's pieces are wanted no sooner than the first world's bonus: they paint on a
+    // worker from the map's first visit on, not while the title comes up.
+    game_match3::prepare_pieces();
     _dispatcher.subscribe(ScreenEvent::SHOW_NOTIFICATION, this, &game_root::show_notifications);
     subscribe_games();
     stop();

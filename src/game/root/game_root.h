@@ -51,8 +51,9 @@ public:
     // The baked pictures the game makes copies of (locked faces, hue-turned map, silhouettes) or
     // hands to the platform: their pixels are kept as their pages load.
     static bool derives_from(const std::string& picture_name);
-    // Long enough to see the logo; it runs while the pages load, not after them.
-    static constexpr double MIN_LOADER_MS = 300;
+    // Long enough to take the logo in before the fade, which shows it a second longer as it
+    // darkens; counted from the loader's first frame, while the pages load, not after them.
+    static constexpr double MIN_LOADER_MS = 100;
     static constexpr float FADER_PARKED_X = 874;
 
     explicit game_root(SettingOverrides overrides = {});
