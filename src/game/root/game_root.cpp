@@ -1,7 +1,6 @@
 #include "game/root/game_root.h"
 
 #include <cmath>
-#include <utility>
 
 #include "engine/runtime.h"
 #include "game/art/font_check.h"
@@ -276,11 +275,13 @@ void game_root::start() {
         if (auto s = weak.lock()) static_cast<game_root&>(*s).on_key(k);
     });
     goto_and_stop(LOADER);
-    // The loader's first frame shows before any of the build; then one step a frame.
+    // The loader's first frame shows before any of the build; then a step every other frame,
+    // so that a window's loop catches up in between and the loader's time is not stretched.
     auto id = std::make_shared<engine::CallId>(0);
-    auto first = std::make_shared<bool>(true);
-    *id = rt.clock.every_frame(guarded([id, first](game_root& r) {
-        if (std::exchange(*first, false)) return;
+    auto frames = std::make_shared<unsigned>(0);
+    *id = rt.clock.every_frame(guarded([id, frames](game_root& r) {
+        if (++*frames % 2 == 1) return;
+        r.last_build_ms_ = engine::rt().clock.now_ms();
         if (r.build_step()) engine::rt().clock.cancel(*id);
     }));
 }

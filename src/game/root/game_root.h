@@ -212,7 +212,8 @@ private:
     double loader_started_ms_ = 0;
     std::vector<std::function<void()>> build_steps_;
     size_t next_build_step_ = 0;
-    bool build_step();  // the next step of the build; true once all have run
+    bool build_step();           // the next step of the build; true once all have run
+    double last_build_ms_ = -1;  // the game time of the frame the last step ran in
     size_t errors_shown_ = 0;
     bool scenes_checked_ = false;
     bool load_failed_ = false;

@@ -76,8 +76,8 @@ void game_root::start_streaming() {
 
 bool game_root::stream_tick() {
     auto& rt = engine::rt();
-    if (load_failed_) return false;  // the loader stopped on damaged files
-    if (!built()) return true;       // one heavy step a frame: the build's go first
+    if (load_failed_) return false;                        // the loader stopped on damaged files
+    if (last_build_ms_ == rt.clock.now_ms()) return true;  // one heavy step a frame
     rt.assets.stream_step(rt.sounds);
     if (rt.assets.errors().size() == errors_shown_) return true;
     // A page or a sound that failed after the title: the game stops as the loader would.
