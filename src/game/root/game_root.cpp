@@ -376,6 +376,7 @@ bool game_root::loading_step() {
     if (has_intro == "yes") prepare_screen("intro");
     fade_to_black(guarded([](game_root& r) {
         r.finish_building();  // done long before on any machine that keeps its frames
+        r.textures_from_fade_ = true;
         r.go_to_frame(r.has_intro == "yes" ? INTRO : SPLASH);
     }));
     return true;

@@ -223,6 +223,7 @@ private:
     bool mood_popup_open_ = false;
     uint64_t error_fade_ = 0;
     bool streaming_ = false;
+    bool textures_from_fade_ = false;  // the stream makes textures once the loader's fade is over
     bool waiting_for_rewards_ = false;
     std::shared_ptr<engine::Node> wait_indicator_;
     uint64_t wait_spin_ = 0;

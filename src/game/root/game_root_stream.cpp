@@ -76,8 +76,9 @@ void game_root::start_streaming() {
 
 bool game_root::stream_tick() {
     auto& rt = engine::rt();
-    if (load_failed_) return false;                        // the loader stopped on damaged files
-    if (last_build_ms_ == rt.clock.now_ms()) return true;  // one heavy step a frame
+    if (load_failed_) return false;  // the loader stopped on damaged files
+    // Textures from the loader's fade on: before it the frames go to the loader, headless too.
+    if (!textures_from_fade_ || last_build_ms_ == rt.clock.now_ms()) return true;
     rt.assets.stream_step(rt.sounds);
     if (rt.assets.errors().size() == errors_shown_) return true;
     // A page or a sound that failed after the title: the game stops as the loader would.
