@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include "engine/runtime.h"
+#include "engine/workers.h"
 #include "game/art/canvas.h"
 #include "game/art/shell_art.h"
 #include "game/events/global_dispatcher.h"
@@ -20,16 +22,29 @@ constexpr float GLOW_R = 150;
 // The beam's path over the play area, between the top HUD and the bar.
 constexpr float PATH_LEFT = 110, PATH_RIGHT = 770, PATH_MID_Y = 275, PATH_SWING = 95;
 
-engine::PictureRef darkness_picture() {
-    // Twice the stage in each direction, so the hole can go anywhere; a soft picture needs
-    // few pixels.
-    const float w = 2 * art::STAGE_W, h = 2 * art::STAGE_H, cx = w / 2, cy = h / 2;
-    paint::canvas cv(w, h, 0.5f);
+// Twice the stage in each direction, so the hole can go anywhere; a soft picture needs few pixels.
+constexpr float DARK_W = 2 * art::STAGE_W, DARK_H = 2 * art::STAGE_H, DARK_SCALE = 0.5f;
+
+engine::Image paint_darkness() {
+    const float cx = DARK_W / 2, cy = DARK_H / 2;
+    paint::canvas cv(DARK_W, DARK_H, DARK_SCALE);
     const float mid = HOLE + SOFT_EDGE / 2;
     cv.shape(
-        {0, 0, w, h}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
+        {0, 0, DARK_W, DARK_H}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
         paint::solid(paint::hex(0x0b0816)), SOFT_EDGE);
-    return cv.picture("flashlight_darkness", cx, cy);
+    return cv.image();
+}
+
+// The same pixels every run: painted once, on a worker when asked ahead (prepare_art).
+std::shared_future<engine::Image>& darkness_pixels() {
+    static std::shared_future<engine::Image> pixels;
+    return pixels;
+}
+
+engine::PictureRef darkness_picture() {
+    flashlight_hint_clip::prepare_art();
+    return engine::rt().assets.from_image("flashlight_darkness", darkness_pixels().get(), DARK_SCALE, DARK_W / 2,
+                                          DARK_H / 2);
 }
 
 engine::PictureRef glow_picture() {
@@ -44,6 +59,13 @@ engine::PictureRef glow_picture() {
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
+
+void flashlight_hint_clip::prepare_art() {
+    if (darkness_pixels().valid()) return;
+    // Without workers it is painted when first wanted.
+    const auto how = engine::HAS_WORKERS ? std::launch::async : std::launch::deferred;
+    darkness_pixels() = std::async(how, paint_darkness).share();
+}
 
 flashlight_hint_clip::flashlight_hint_clip() : engine::Clip(1 + FRAMES) {
     name = "flashlight_hint_clip";
