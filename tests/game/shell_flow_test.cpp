@@ -80,6 +80,21 @@ TEST_F(ShellTest, TheOtherScreensAreMadeBehindTheLoader) {
     for (auto [type, n] : table) EXPECT_EQ(bus.handler_count(type), n) << type << ", whatever the screen";
 }
 
+// The loader's frames go to the loader: the streamed groups decode behind it but become textures
+// only once its fade is over, behind the title.
+TEST_F(ShellPixelTest, StreamedPagesBecomeTexturesBehindTheTitleNotTheLoader) {
+    start();
+    while (root->screen() == "loader" && rt->clock.now_ms() < 3000) {
+        rt->frame({});
+        if (root->screen() != "loader") break;
+        for (const char* g : {"shell", "map"}) ASSERT_FALSE(rt->assets.group_loaded(g)) << g << " on the loader";
+    }
+    ASSERT_EQ(root->screen(), "splash");
+    EXPECT_TRUE(rt->assets.group_loaded("title"));
+    run_ms(1000);
+    for (const char* g : {"shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g << " a second into the title";
+}
+
 // The loader shows itself whole from its first frame, and its bar fills as its text counts.
 TEST_F(ShellPixelTest, TheLoaderIsThereAtOnceAndItsBarShowsTheTextsProgress) {
     start();
