@@ -43,8 +43,8 @@ TEST_F(ShellTest, LoaderFollowsTheAssetsThenFadesToTheTitle) {
     EXPECT_TRUE(root->total_timer->running());
 }
 
-// Only the loader is made before its first frame; the other screens are made behind it, a step
-// a frame, and are all there before it leaves, with the root's table handlers subscribed once.
+// Only the loader is made before its first frame; the other screens are made behind it, a step at
+// a time, and are all there before it leaves, with the root's table handlers subscribed once.
 TEST_F(ShellTest, TheOtherScreensAreMadeBehindTheLoader) {
     const char* const later[] = {"page_world", "gui_bottom", "_gui_top",       "_level_score",
                                  "_surprise",  "_wheel",     "_bonus1_match3", "_bonus4"};

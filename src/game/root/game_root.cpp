@@ -350,7 +350,7 @@ bool game_root::loading_step() {
         scenes_checked_ = true;
         scene_errors_ = check_scenes(rt.assets);
         for (auto& e : art::check_fonts(rt.assets)) scene_errors_.push_back(e);
-        // The rest decodes on workers behind the loader already; textures wait for the build.
+        // The rest decodes on workers behind the loader; its textures wait for the loader's fade.
         if (rt.assets.errors().empty() && scene_errors_.empty()) start_streaming();
     }
     std::vector<std::string> errors = rt.assets.errors();

@@ -63,9 +63,9 @@ public:
     // held by a shared_ptr (handlers hold it weakly).
     void start();
 
-    // Every screen's nodes are made (the loader's at once, the rest a step a frame after it).
+    // Every screen's nodes are made (the loader's at once, the rest a step every other frame).
     bool built() const { return next_build_step_ >= build_steps_.size(); }
-    // What is left of the build, at once (tests that look at nodes before any frame).
+    // What is left of the build, at once: the loader's fade never ends on half the game.
     void finish_building();
 
     // "loader" on frame 1, else the frame's label.

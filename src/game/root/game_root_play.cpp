@@ -42,7 +42,7 @@ walkthrough_popup::look buy_look() {
 float stage_x(const engine::Node& n) { return n.local_to_stage({0, 0}).x; }
 }  // namespace
 
-// In parts, one a frame of the loader; the nodes go onto the root together in the last.
+// In parts, a step of the build each; the nodes go onto the root together in the last.
 void game_root::build_play(int part) {
     if (part == 0) {
         flashlight_hint = engine::make<flashlight_hint_clip>();

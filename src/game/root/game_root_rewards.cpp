@@ -8,7 +8,7 @@
 
 namespace game {
 
-// Part 0 the cups, part 1 the wheel: a frame of the loader each.
+// Part 0 the cups, part 1 the wheel: a step of the build each.
 void game_root::build_rewards(int part) {
     // Over the scenes, the HUD and the level score popup; below the too-fast block, the
     // notifications, the shell's controls and the fader.
