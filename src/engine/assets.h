@@ -68,6 +68,8 @@ public:
     // The scale pages load at now; run-time pictures are made at it too (at the platform's, with
     // no pages at all).
     int art_scale() const;
+    // Starts decoding the first pages of the requested groups on workers, no texture made yet.
+    void prefetch() { decode_ahead(); }
     bool sounds_loaded() const { return next_sound_ >= sounds_.size(); }
     // Pages decoded so far to make textures (a group loaded again after a release counts again;
     // a decode a release or a change of scale overtook counts too). Nothing else decodes a page

@@ -18,6 +18,7 @@ namespace shelltest {
 namespace {
 
 using game::game_root;
+using game::ScreenEvent;
 
 TEST_F(ShellTest, LoaderFollowsTheAssetsThenFadesToTheTitle) {
     start();
@@ -40,6 +41,58 @@ TEST_F(ShellTest, LoaderFollowsTheAssetsThenFadesToTheTitle) {
     EXPECT_EQ(root->hints, (std::array<double, 3>{3, 1, 1}));
     ASSERT_TRUE(root->total_timer);
     EXPECT_TRUE(root->total_timer->running());
+}
+
+// Only the loader is made before its first frame; the other screens are made behind it, a step at
+// a time, and are all there before it leaves, with the root's table handlers subscribed once.
+TEST_F(ShellTest, TheOtherScreensAreMadeBehindTheLoader) {
+    const char* const later[] = {"page_world", "gui_bottom", "_gui_top",       "_level_score",
+                                 "_surprise",  "_wheel",     "_bonus1_match3", "_bonus4"};
+    // The root's table handlers; the bottom bar listens for RESET_LEVEL_GOODS too.
+    const std::pair<const char*, size_t> table[] = {
+        {ScreenEvent::BONUS1_PIECE_COMPLETED, 1}, {ScreenEvent::SET_STARS_AND_SCORE, 1},
+        {ScreenEvent::RESET_LEVEL_GOODS, 2},      {ScreenEvent::SET_LEVEL_STATUS, 1},
+        {ScreenEvent::SET_BONUS_STATUS, 1},       {ScreenEvent::SET_LEVEL_ACCURACY, 1}};
+    auto& bus = game::GlobalDispatcher::getInstance();
+    start();
+    rt->frame({});
+    EXPECT_FALSE(root->built());
+    for (const char* name : later) EXPECT_EQ(node(name), nullptr) << name << " is made after the loader's first frame";
+    for (auto [type, n] : table) EXPECT_EQ(bus.handler_count(type), 0u) << type;
+
+    int frames = 1;
+    while (!root->built() && frames < 60) {
+        rt->frame({});
+        ++frames;
+    }
+    EXPECT_TRUE(root->built());
+    EXPECT_EQ(root->screen(), "loader");
+    for (const char* name : later) EXPECT_NE(node(name), nullptr) << name;
+    // Made after the loader's entry, they still take the loader's look: hidden.
+    for (const char* name : {"page_world", "page1", "gui_bottom", "_gui_top"})
+        if (engine::Node* n = node(name)) {
+            EXPECT_FALSE(n->visible) << name;
+        }
+    for (auto [type, n] : table) EXPECT_EQ(bus.handler_count(type), n) << type;
+
+    run_ms(2500);
+    ASSERT_EQ(root->screen(), "splash");
+    for (auto [type, n] : table) EXPECT_EQ(bus.handler_count(type), n) << type << ", whatever the screen";
+}
+
+// The loader's frames go to the loader: the streamed groups decode behind it but become textures
+// only once its fade is over, behind the title.
+TEST_F(ShellPixelTest, StreamedPagesBecomeTexturesBehindTheTitleNotTheLoader) {
+    start();
+    while (root->screen() == "loader" && rt->clock.now_ms() < 3000) {
+        rt->frame({});
+        if (root->screen() != "loader") break;
+        for (const char* g : {"shell", "map"}) ASSERT_FALSE(rt->assets.group_loaded(g)) << g << " on the loader";
+    }
+    ASSERT_EQ(root->screen(), "splash");
+    EXPECT_TRUE(rt->assets.group_loaded("title"));
+    run_ms(1000);
+    for (const char* g : {"shell", "map"}) EXPECT_TRUE(rt->assets.group_loaded(g)) << g << " a second into the title";
 }
 
 // The loader shows itself whole from its first frame, and its bar fills as its text counts.

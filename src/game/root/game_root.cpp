@@ -5,6 +5,9 @@
 #include "engine/runtime.h"
 #include "game/art/font_check.h"
 #include "game/art/shell_art.h"
+#include "game/bonus/game_match3.h"
+#include "game/root/game_table.h"
+#include "game/scenes/flashlight_hint_clip.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/too_fast_block.h"
 #include "game/ui/guide_character.h"
@@ -84,14 +87,25 @@ game_root::game_root(SettingOverrides overrides) : engine::Clip(MORE_GAMES), ove
     add_label(LEVELS_END, "levels end");
     add_label(MORE_GAMES, "more games");
     stop();
+    // The loader's own nodes now; the other screens' over the loader's frames (build_step), so
+    // that the loader is on screen at once. The steps keep the order they were always made in.
     build_children();
-    build_map();
     build_screens();
-    build_play();
-    build_rewards();
-    build_games();
-    build_end();
+    build_steps_ = {[this] { build_map(); },     [this] { build_play(0); }, [this] { build_play(1); },
+                    [this] { build_play(2); },   [this] { build_play(3); }, [this] { build_rewards(0); },
+                    [this] { build_rewards(1); }};
+    for (const game_entry& entry : game_table())
+        if (entry.make) build_steps_.push_back([this, &entry] { build_game(entry); });
+    build_steps_.push_back([this] { build_end(); });
+    // Handlers the nodes above subscribed come first on the bus, as they always have.
+    build_steps_.push_back([this] { subscribe_table_handlers(); });
 
+    // The map's and the HUD's visibility on every screen, before each screen's own entry.
+    for (int f = LOADER; f <= MORE_GAMES; ++f)
+        add_frame_script(f, [this, f] {
+            if (page_world) show_map_on(f);
+            show_play_on(f);
+        });
     add_frame_script(LOADER, [this] { enter_loader(); });
     add_frame_script(INTRO, [this] { enter_intro(); });
     add_frame_script(SPLASH, [this] { enter_splash(); });
@@ -254,6 +268,7 @@ bool game_root::derives_from(const std::string& name) {
 void game_root::start() {
     auto& rt = engine::rt();
     rt.assets.keep_pixels(&game_root::derives_from);
+    flashlight_hint_clip::prepare_art();  // made a few frames from now, behind the loader
     // The loader's own pictures lie on pages of their own among the rest; they are loaded now,
     // so that its very first frame shows the whole loader.
     rt.assets.load_pages_of({LOADER_BACKDROP, LOADER_LOGO, loader_bar::BACK_PICTURE, loader_bar::FILL_PICTURE});
@@ -262,6 +277,24 @@ void game_root::start() {
         if (auto s = weak.lock()) static_cast<game_root&>(*s).on_key(k);
     });
     goto_and_stop(LOADER);
+    // The loader's first frame shows before any of the build; then a step every other frame,
+    // so that a window's loop catches up in between and the loader's time is not stretched.
+    auto id = std::make_shared<engine::CallId>(0);
+    auto frames = std::make_shared<unsigned>(0);
+    *id = rt.clock.every_frame(guarded([id, frames](game_root& r) {
+        if (++*frames % 2 == 1) return;
+        r.last_build_ms_ = engine::rt().clock.now_ms();
+        if (r.build_step()) engine::rt().clock.cancel(*id);
+    }));
+}
+
+bool game_root::build_step() {
+    if (next_build_step_ < build_steps_.size()) build_steps_[next_build_step_++]();
+    return built();
+}
+
+void game_root::finish_building() {
+    while (!build_step()) {}
 }
 
 // ------------------------------------------------------------------ fader
@@ -296,7 +329,7 @@ void game_root::enter_loader() {
     if (auto* logo = child("btn_logo_loader")) on_click(*logo, &game_root::on_link_2);
     stop();
     // A display runtime's reduced right-click menu has no counterpart on our platforms.
-    subscribe_table_handlers();
+    // The root's table handlers are subscribed by the build's last step (build_step).
 
     auto& clock = engine::rt().clock;
     loader_started_ms_ = clock.now_ms();
@@ -317,6 +350,8 @@ bool game_root::loading_step() {
         scenes_checked_ = true;
         scene_errors_ = check_scenes(rt.assets);
         for (auto& e : art::check_fonts(rt.assets)) scene_errors_.push_back(e);
+        // The rest decodes on workers behind the loader; its textures wait for the loader's fade.
+        if (rt.assets.errors().empty() && scene_errors_.empty()) start_streaming();
     }
     std::vector<std::string> errors = rt.assets.errors();
     errors.insert(errors.end(), scene_errors_.begin(), scene_errors_.end());
@@ -340,9 +375,12 @@ bool game_root::loading_step() {
         return true;
     }
     log_line("loader: loaded");
-    start_streaming();
     if (has_intro == "yes") prepare_screen("intro");
-    fade_to_black(guarded([](game_root& r) { r.go_to_frame(r.has_intro == "yes" ? INTRO : SPLASH); }));
+    fade_to_black(guarded([](game_root& r) {
+        r.finish_building();  // done long before on any machine that keeps its frames
+        r.textures_from_fade_ = true;
+        r.go_to_frame(r.has_intro == "yes" ? INTRO : SPLASH);
+    }));
     return true;
 }
 
@@ -380,6 +418,9 @@ void game_root::on_new_game(engine::PointerEvent&) {
 }
 
 void game_root::enter_level_select() {
+    // The jigsaw's pieces are wanted no sooner than the first world's bonus: they paint on a
+    // worker from the map's first visit on, not while the title comes up.
+    game_match3::prepare_pieces();
     _dispatcher.subscribe(ScreenEvent::SHOW_NOTIFICATION, this, &game_root::show_notifications);
     subscribe_games();
     stop();

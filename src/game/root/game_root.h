@@ -51,8 +51,9 @@ public:
     // The baked pictures the game makes copies of (locked faces, silhouettes) or
     // hands to the platform: their pixels are kept as their pages load.
     static bool derives_from(const std::string& picture_name);
-    // Long enough to see the logo; it runs while the pages load, not after them.
-    static constexpr double MIN_LOADER_MS = 300;
+    // Long enough to take the logo in before the fade, which shows it a second longer as it
+    // darkens; counted from the loader's first frame, while the pages load, not after them.
+    static constexpr double MIN_LOADER_MS = 100;
     static constexpr float FADER_PARKED_X = 874;
 
     explicit game_root(SettingOverrides overrides = {});
@@ -61,6 +62,11 @@ public:
     // Loads the first part of the assets and enters the loader. Called once, when the root is
     // held by a shared_ptr (handlers hold it weakly).
     void start();
+
+    // Every screen's nodes are made (the loader's at once, the rest a step every other frame).
+    bool built() const { return next_build_step_ >= build_steps_.size(); }
+    // What is left of the build, at once: the loader's fade never ends on half the game.
+    void finish_building();
 
     // "loader" on frame 1, else the frame's label.
     std::string screen() const;
@@ -136,7 +142,7 @@ public:
     void show_surprise(const ScreenEvent& e);
     void show_slot(const ScreenEvent& e);
     // The map's games, from the games' table (game_table.h).
-    void build_games();
+    void build_game(const struct game_entry& entry);  // one of the table's, made and put on the root
     void subscribe_games();
     void open_table_game(const struct game_entry& entry, const ScreenEvent& e);
     void open_table_game_now(const struct game_entry& entry, const ScreenEvent& e);
@@ -156,8 +162,10 @@ public:
     void after_flashlight_hint() override;
     void after_selected_item_hint() override;
     void after_buy_hints() override;  // ends the walkthrough: the scene "level1" gets after_walkthrough()
-    void build_play();                // the constructor's: creates the nodes above as children
-    void build_rewards();             // the constructor's: the cups game and the slot wheel
+    void build_play(int part);        // a step of the build (0 to 3): creates the nodes above as children
+    void build_walkthrough_popups();
+    void show_play_on(int frame);  // the HUD and the bar on the screens that show them
+    void build_rewards(int part);  // a step of the build: the cups game (0) or the slot wheel (1)
 
     // --- sound and shell controls ---
     void play_sound(const std::string& sound_name) override;
@@ -202,6 +210,10 @@ private:
     uint64_t key_listener_ = 0;
     const void* key_stage_ = nullptr;
     double loader_started_ms_ = 0;
+    std::vector<std::function<void()>> build_steps_;
+    size_t next_build_step_ = 0;
+    bool build_step();           // the next step of the build; true once all have run
+    double last_build_ms_ = -1;  // the game time of the frame the last step ran in
     size_t errors_shown_ = 0;
     bool scenes_checked_ = false;
     bool load_failed_ = false;
@@ -211,6 +223,7 @@ private:
     bool mood_popup_open_ = false;
     uint64_t error_fade_ = 0;
     bool streaming_ = false;
+    bool textures_from_fade_ = false;  // the stream makes textures once the loader's fade is over
     bool waiting_for_rewards_ = false;
     std::shared_ptr<engine::Node> wait_indicator_;
     uint64_t wait_spin_ = 0;

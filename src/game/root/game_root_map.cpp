@@ -51,8 +51,7 @@ void game_root::build_map() {
     popup_final_bonus->x = POPUP_X;
     popup_final_bonus->y = POPUP_Y;
     add_child_at(popup_final_bonus, child_index(popup_show_notifications.get()));
-
-    for (int f = LOADER; f <= MORE_GAMES; ++f) add_frame_script(f, [this, f] { show_map_on(f); });
+    show_map_on(current_frame());  // made after the loader was entered
 }
 
 // The map is seen only on its own screen; elsewhere its pages wait hidden where they were parked.

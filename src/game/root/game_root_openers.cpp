@@ -104,17 +104,14 @@ void game_root::show_slot(const ScreenEvent& e) {
     when_ready({"slot"}, guarded([e](game_root& r) { r.open_game(e, "_wheel"); }));
 }
 
-void game_root::build_games() {
+void game_root::build_game(const game_entry& entry) {
     // Over the scenes, the HUD and the rewards; below the too-fast block, the notifications,
     // the shell's controls and the fader. The guide is brought over a game while it stands
     // beside the game's popups (pojavise_over).
-    for (const game_entry& entry : game_table()) {
-        if (!entry.make) continue;
-        std::shared_ptr<engine::Node> n = entry.make();
-        n->name = entry.name;
-        engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
-        add_child_at(n, above ? child_index(above) : children().size());
-    }
+    std::shared_ptr<engine::Node> n = entry.make();
+    n->name = entry.name;
+    engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
+    add_child_at(n, above ? child_index(above) : children().size());
 }
 
 void game_root::subscribe_games() {

@@ -42,11 +42,40 @@ walkthrough_popup::look buy_look() {
 float stage_x(const engine::Node& n) { return n.local_to_stage({0, 0}).x; }
 }  // namespace
 
-void game_root::build_play() {
-    flashlight_hint = engine::make<flashlight_hint_clip>();
-    gui_bottom = engine::make<bottom_gui>();
-    gui_bottom->visible = false;  // on the scenes' screens only
+// In parts, a step of the build each; the nodes go onto the root together in the last.
+void game_root::build_play(int part) {
+    if (part == 0) {
+        flashlight_hint = engine::make<flashlight_hint_clip>();
+        return;
+    }
+    if (part == 1) {
+        gui_bottom = engine::make<bottom_gui>();
+        gui_bottom->visible = false;  // on the scenes' screens only
+        return;
+    }
+    if (part == 2) {
+        build_walkthrough_popups();
+        return;
+    }
 
+    _level_score = engine::make<level_score_popup>();
+    _gui_top = engine::make<top_gui>();
+    _gui_top->visible = false;  // on the map and the scenes only
+
+    // Over the scenes, below the popups of the map's first visit and the shell's controls.
+    const std::shared_ptr<engine::Node> mine[] = {flashlight_hint,        gui_bottom,        _gui_top,
+                                                  mc_hint_specific_popup, popup_hint_normal, popup_hint_flashlight,
+                                                  popup_hint_selected,    popup_buy_hint,    _level_score};
+    for (const auto& n : mine) {
+        engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
+        size_t at = above ? child_index(above) : children().size();
+        add_child_at(n, at);
+    }
+    gui_bottom->init();
+    show_play_on(current_frame());  // made after the loader was entered
+}
+
+void game_root::build_walkthrough_popups() {
     popup_hint_normal = engine::make<walkthrough_popup>(
         "popup_hint_normal", "Normal hint",
         "Stuck? Click the magnifier and a glow shows you one of the items you are looking for.", hint_look());
@@ -66,28 +95,13 @@ void game_root::build_play() {
     mc_hint_specific_popup = engine::make<walkthrough_popup>(
         "mc_hint_specific_popup", "Item hint", "Click any item in your list to see where it is hidden.", note);
     mc_hint_specific_popup->ignore_pointer();  // an instruction only; the inventory stays clickable
+}
 
-    _level_score = engine::make<level_score_popup>();
-    _gui_top = engine::make<top_gui>();
-    _gui_top->visible = false;  // on the map and the scenes only
-
-    // Over the scenes, below the popups of the map's first visit and the shell's controls.
-    const std::shared_ptr<engine::Node> mine[] = {flashlight_hint,        gui_bottom,        _gui_top,
-                                                  mc_hint_specific_popup, popup_hint_normal, popup_hint_flashlight,
-                                                  popup_hint_selected,    popup_buy_hint,    _level_score};
-    for (const auto& n : mine) {
-        engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
-        size_t at = above ? child_index(above) : children().size();
-        add_child_at(n, at);
-    }
-    gui_bottom->init();
-
-    for (int f = LOADER; f <= MORE_GAMES; ++f)
-        add_frame_script(f, [this, f] {
-            gui_bottom->visible = f >= LEVEL1 && f <= LEVEL6;
-            _gui_top->visible = f >= LEVEL_SELECT && f <= LEVEL6;
-            if (_gui_top->visible) _gui_top->init();  // its first frame; later calls do nothing
-        });
+void game_root::show_play_on(int frame) {
+    if (!_gui_top) return;  // not made yet
+    gui_bottom->visible = frame >= LEVEL1 && frame <= LEVEL6;
+    _gui_top->visible = frame >= LEVEL_SELECT && frame <= LEVEL6;
+    if (_gui_top->visible) _gui_top->init();  // its first frame; later calls do nothing
 }
 
 // ------------------------------------------------------------------ the walkthrough

@@ -8,14 +8,17 @@
 
 namespace game {
 
-void game_root::build_rewards() {
+// Part 0 the cups, part 1 the wheel: a step of the build each.
+void game_root::build_rewards(int part) {
     // Over the scenes, the HUD and the level score popup; below the too-fast block, the
     // notifications, the shell's controls and the fader.
-    const std::shared_ptr<engine::Node> mine[] = {engine::make<surprise_cups>(), engine::make<slot_wheel>()};
-    for (const auto& n : mine) {
-        engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
-        add_child_at(n, above ? child_index(above) : children().size());
-    }
+    std::shared_ptr<engine::Node> n;
+    if (part == 0)
+        n = engine::make<surprise_cups>();
+    else
+        n = engine::make<slot_wheel>();
+    engine::Node* above = block_animation ? static_cast<engine::Node*>(block_animation.get()) : fadder.get();
+    add_child_at(n, above ? child_index(above) : children().size());
 }
 
 }  // namespace game

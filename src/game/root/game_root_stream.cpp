@@ -7,7 +7,6 @@
 
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
-#include "game/bonus/game_match3.h"
 #include "game/graph/level_select.h"
 #include "game/root/game_root.h"
 #include "game/root/game_table.h"
@@ -80,12 +79,15 @@ void game_root::start_streaming() {
         if (!r.stream_tick()) engine::rt().clock.cancel(*id);
     }));
     streaming_ = true;
-    game_match3::prepare_pieces();
+    a.prefetch();
     scene_module::prepare_art();
 }
 
 bool game_root::stream_tick() {
     auto& rt = engine::rt();
+    if (load_failed_) return false;  // the loader stopped on damaged files
+    // Textures from the loader's fade on: before it the frames go to the loader, headless too.
+    if (!textures_from_fade_ || last_build_ms_ == rt.clock.now_ms()) return true;
     rt.assets.stream_step(rt.sounds);
     if (rt.assets.errors().size() == errors_shown_) return true;
     // A page or a sound that failed after the title: the game stops as the loader would.

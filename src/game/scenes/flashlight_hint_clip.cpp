@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include "engine/runtime.h"
+#include "engine/workers.h"
 #include "game/art/canvas.h"
 #include "game/art/shell_art.h"
 #include "game/events/global_dispatcher.h"
@@ -20,18 +22,35 @@ constexpr float GLOW_R = 150;
 // The beam's path over the play area, between the top HUD and the bar.
 constexpr float PATH_LEFT = 110, PATH_RIGHT = 770, PATH_MID_Y = 275, PATH_SWING = 95;
 
+// Twice the stage in each direction, so the hole can go anywhere; a soft picture needs few
+// pixels: a quarter of the art's.
+constexpr float DARK_W = 2 * art::STAGE_W, DARK_H = 2 * art::STAGE_H;
+
+paint::canvas paint_darkness(float scale) {
+    const float cx = DARK_W / 2, cy = DARK_H / 2;
+    paint::canvas cv(DARK_W, DARK_H, scale / 4);
+    const float mid = HOLE + SOFT_EDGE / 2;
+    cv.shape(
+        {0, 0, DARK_W, DARK_H}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
+        paint::solid(paint::hex(0x0b0816)), SOFT_EDGE);
+    return cv;
+}
+
+// The same pixels every run at an art scale: painted once, on a worker when asked ahead (prepare_art).
+struct darkness_ahead {
+    float scale = 0;
+    std::shared_future<engine::Image> pixels;
+};
+darkness_ahead& darkness_job() {
+    static darkness_ahead job;
+    return job;
+}
+
 engine::PictureRef darkness_picture() {
-    // Twice the stage in each direction, so the hole can go anywhere; a soft picture needs
-    // few pixels: a quarter of the art's.
-    const float w = 2 * art::STAGE_W, h = 2 * art::STAGE_H, cx = w / 2, cy = h / 2;
-    return paint::picture("flashlight_darkness", cx, cy, [=](float scale) {
-        paint::canvas cv(w, h, scale / 4);
-        const float mid = HOLE + SOFT_EDGE / 2;
-        cv.shape(
-            {0, 0, w, h}, [=](float x, float y) { return mid - std::hypot(x - cx, y - cy); },
-            paint::solid(paint::hex(0x0b0816)), SOFT_EDGE);
-        return cv;
-    });
+    flashlight_hint_clip::prepare_art();
+    const darkness_ahead& job = darkness_job();
+    return engine::rt().assets.from_image("flashlight_darkness", job.pixels.get(), job.scale / 4, DARK_W / 2,
+                                          DARK_H / 2, [scale = job.scale] { return paint_darkness(scale).image(); });
 }
 
 engine::PictureRef glow_picture() {
@@ -48,6 +67,16 @@ engine::PictureRef glow_picture() {
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
+
+void flashlight_hint_clip::prepare_art() {
+    darkness_ahead& job = darkness_job();
+    const float scale = paint::art_scale();
+    if (job.pixels.valid() && job.scale == scale) return;
+    job.scale = scale;
+    // Without workers it is painted when first wanted.
+    const auto how = engine::HAS_WORKERS ? std::launch::async : std::launch::deferred;
+    job.pixels = std::async(how, [scale] { return paint_darkness(scale).image(); }).share();
+}
 
 flashlight_hint_clip::flashlight_hint_clip() : engine::Clip(1 + FRAMES) {
     name = "flashlight_hint_clip";

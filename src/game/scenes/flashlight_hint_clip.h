@@ -15,6 +15,8 @@ public:
     static constexpr float DARKNESS = 0.72f;
 
     flashlight_hint_clip();
+    // Starts painting the darkness on a worker, so that making the clip later costs little.
+    static void prepare_art();
 
     std::shared_ptr<engine::Bitmap> darkness;  // the stage dimmed, with a soft hole of light
     std::shared_ptr<engine::Bitmap> glow;      // warm light added in the hole
