@@ -307,7 +307,7 @@ TEST_F(ChainScreenTest, SuccessContinueCompletesAndLeavesForTheFinalScore) {
     EXPECT_EQ(root->screen(), "levels end");
     EXPECT_FALSE(rt->assets.group_loaded("chain"));
     EXPECT_FALSE(rt->assets.group_loaded("map"));
-    EXPECT_NE(rt->assets.picture("bg_final")->texture, 0u);
+    EXPECT_NE(rt->assets.picture("end_backdrop")->texture, 0u);
     EXPECT_FALSE(g->ticking());
     EXPECT_EQ(g->model->state, chain_state::left);
 }

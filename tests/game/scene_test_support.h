@@ -40,7 +40,7 @@ inline json fixture_scenes() {
     doc["flashlight"] = {{"dark", "popup_panel_mood"}, {"cursor", "hud_icon_timer"}};
     for (const char* name : {"level1", "level2", "level3", "level4", "level5", "level6"}) {
         const game::scene_rounds& t = *game::scene_table(name);
-        json scene = {{"title", std::string("Scene ") + name}, {"backdrop", "bg_title"}, {"night", "bg_more_games"}};
+        json scene = {{"title", std::string("Scene ") + name}, {"backdrop", "bg_title"}, {"night", "intro_scene_1"}};
         for (auto [round, module] :
              {std::pair{t.first_round, t.first_module}, std::pair{t.second_round, t.second_module}}) {
             json items = json::array();

@@ -95,8 +95,6 @@ const Rule RULES[] = {
     {"next_game_panel", "end"},
     {"button_medium_orange", "end"},
     {"more_games_*", "end"},
-    {"bg_more_games", "end"},
-    {"bg_final", "end"},
 };
 
 bool matches(const std::string& pattern, const std::string& name) {

@@ -224,105 +224,10 @@ Art map_backdrop(const Job& job) {
     return art;
 }
 
-Art calm_twilight(const Job& job) {
-    const Recipe& s = job.recipe;
-    Canvas cv(s.w, s.h, 0);
-    cairo_t* cr = cv.cr();
-    const double w = s.w, h = s.h;
-    cairo_rectangle(cr, 0, 0, w, h);
-    set_linear(
-        cr, 0, 0, 0, h,
-        {{0, rgb(0x23305e)}, {0.4, rgb(0x4a4a8a)}, {0.68, rgb(0x9a6fa6)}, {0.85, rgb(0xe6a0a0)}, {1, rgb(0xf6c09a)}});
-    cairo_fill(cr);
-    starfield(cr, 0, 0, w, h * 0.6, 160, 61, h * 0.55);
-    // A big soft moon with its halo.
-    const double mx = w * 0.8, my = h * 0.2;
-    soft_dot(cr, mx, my, 120, rgb(0xe8e0ff, 0.35));
-    cairo_arc(cr, mx, my, 30, 0, 2 * kPi);
-    set_radial2(cr, mx - 8, my - 8, 0, mx, my, 30, {{0, rgb(0xfffcf0)}, {0.8, rgb(0xf4ecd8)}, {1, rgb(0xe0d4c0)}});
-    cairo_fill(cr);
-    for (auto c : {std::array<double, 3>{-8, 6, 5}, {9, -4, 4}, {4, 12, 3}, {-10, -10, 2.5}}) {
-        cairo_arc(cr, mx + c[0], my + c[1], c[2], 0, 2 * kPi);
-        set_colour(cr, rgb(0xd8ccb4, 0.5));
-        cairo_fill(cr);
-    }
-    bokeh(cv, 0, h * 0.2, w, h * 0.6, 24, {rgb(0x9ae6e0, 0.22), rgb(0xc8b0ff, 0.25), rgb(0xffd0a0, 0.2)}, 10, 30, 62,
-          3);
-    Ridge far{h * 0.7, 16, 340, 63};
-    hill_layer(cv, far, h, rgb(0x7a6aa6), rgb(0x9a82b0), rgb(0xffd0c0, 0.45), 3);
-    cairo_rectangle(cr, 0, h * 0.62, w, h * 0.2);
-    set_linear(cr, 0, h * 0.62, 0, h * 0.82, {{0, rgb(0xf0c8d0, 0)}, {0.6, rgb(0xf0c8d0, 0.3)}, {1, rgb(0xf0c8d0, 0)}});
-    cairo_fill(cr);
-    Ridge mid{h * 0.8, 14, 280, 64};
-    hill_layer(cv, mid, h, rgb(0x4a6a8a), rgb(0x3a5478), rgb(0xffc8b0, 0.4), 3);
-    Ridge near{h * 0.9, 16, 420, 65};
-    hill_layer(cv, near, h, rgb(0x2e4468), rgb(0x1e2c4a), rgb(0xffb8a0, 0.35), 3);
-    fireflies(cv, 0, h * 0.6, w, h * 0.38, 30, rgb(0xbff0e0, 0.8), 66);
-    vignette(cv, 0.45, rgb(0x0e1024));
-    return cv.finish(s.origin);
-}
-
-Art calm_sunrise(const Job& job) {
-    const Recipe& s = job.recipe;
-    Canvas cv(s.w, s.h, 0);
-    cairo_t* cr = cv.cr();
-    const double w = s.w, h = s.h;
-    const double sx = w * 0.32, sy = h * 0.62;
-    cairo_rectangle(cr, 0, 0, w, h);
-    set_linear(cr, 0, 0, 0, h * 0.7,
-               {{0, rgb(0x7fb6d6)}, {0.35, rgb(0xc8d6c8)}, {0.65, rgb(0xffe0a8)}, {1, rgb(0xffc880)}});
-    cairo_fill(cr);
-    set_radial(
-        cr, sx, sy, 0, w * 0.6,
-        {{0, rgb(0xfffbe8, 0.95)}, {0.15, rgb(0xffeab0, 0.7)}, {0.5, rgb(0xffc880, 0.2)}, {1, rgb(0xffc880, 0)}});
-    cairo_paint(cr);
-    sun_rays(cv, sx, sy, 12, w * 0.8, rgb(0xfff6d8, 0.12), 0.05, 71);
-    cloud(cv, w * 0.72, h * 0.18, 240, 40, rgb(0xfffaf0, 0.9), rgb(0xf0c8b0, 0.85), 72);
-    cloud(cv, w * 0.14, h * 0.26, 160, 28, rgb(0xfffaf0, 0.85), rgb(0xf0c8b0, 0.8), 73);
-    cloud(cv, w * 0.55, h * 0.4, 120, 18, rgb(0xfffaf0, 0.7), rgb(0xf8d0b0, 0.65), 74);
-    soft_dot(cr, sx, sy, 40, rgb(0xffffff, 0.9));
-    // A few birds far off.
-    Rng rng(75);
-    for (int i = 0; i < 6; ++i) {
-        double bx = w * 0.55 + rng.range(0, w * 0.25), by = h * 0.28 + rng.range(0, h * 0.12), k = rng.range(3, 6);
-        cairo_move_to(cr, bx - k, by - k * 0.3);
-        cairo_curve_to(cr, bx - k * 0.5, by - k * 0.7, bx - k * 0.2, by - k * 0.5, bx, by);
-        cairo_curve_to(cr, bx + k * 0.2, by - k * 0.5, bx + k * 0.5, by - k * 0.7, bx + k, by - k * 0.3);
-    }
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    set_colour(cr, rgb(0x6a5a6a, 0.6));
-    cairo_stroke(cr);
-    Ridge far{h * 0.66, 12, 300, 76};
-    hill_layer(cv, far, h, rgb(0xb8c4b8), rgb(0xf0dcb8), rgb(0xfff4d0, 0.6), 3);
-    cairo_rectangle(cr, 0, h * 0.6, w, h * 0.16);
-    set_linear(cr, 0, h * 0.6, 0, h * 0.76, {{0, rgb(0xfff0d0, 0)}, {0.6, rgb(0xfff0d0, 0.45)}, {1, rgb(0xfff0d0, 0)}});
-    cairo_fill(cr);
-    Ridge mid{h * 0.76, 14, 260, 77};
-    hill_layer(cv, mid, h, rgb(0x9cc48a), rgb(0x78a870), rgb(0xfff6b0, 0.8), 4);
-    for (int i = 0; i < 10; ++i) {
-        double x = rng.range(0, w), base = mid.y(x) + 5;
-        if (i % 3 == 0)
-            conifer(cr, x, base, rng.range(18, 30), rgb(0x5a8a62), rgb(0xa8c88a));
-        else
-            round_tree(cr, x, base, rng.range(7, 11), rgb(0x6a9a60), rgb(0xc8e08a));
-    }
-    Ridge near{h * 0.88, 18, 400, 78};
-    hill_layer(cv, near, h, rgb(0x80b860), rgb(0x4a8a48), rgb(0xfff6b0, 0.85), 5);
-    meadow(cr, near, 0, w, h, 160, rgb(0x3a7a34), rgb(0xa8d870), 82);
-    bush(cr, w * 0.92, h + 6, 200, 70, rgb(0x3a6a3a), rgb(0x8ac060), 79, true);
-    bush(cr, w * 0.04, h + 6, 160, 56, rgb(0x3a6a3a), rgb(0x8ac060), 80, true);
-    fireflies(cv, 0, h * 0.5, w, h * 0.45, 24, rgb(0xfff0b0, 0.7), 81);
-    vignette(cv, 0.3, rgb(0x3a2010));
-    return cv.finish(s.origin);
-}
-
 }  // namespace
 
 void add_backdrop_painters(PainterTable& t) {
     t["map_backdrop"] = map_backdrop;
-    t["calm_twilight"] = calm_twilight;
-    t["calm_sunrise"] = calm_sunrise;
 }
 
 }  // namespace baker
