@@ -116,6 +116,64 @@ TEST(BakerPacker, EdgeCases) {
     }
 }
 
+// The last page is packed again into the smallest page that holds it; the pages before it stay
+// as they were, and no picture moves to another page.
+TEST(BakerPacker, TheLastPageIsPackedIntoTheSmallestPageThatHoldsIt) {
+    auto bounds = [](const std::vector<PixelRect>& sizes, const std::vector<Placement>& places, int page) {
+        long w = 0, h = 0;
+        for (size_t i = 0; i < sizes.size(); ++i)
+            if (places[i].page == page) {
+                w = std::max(w, long(places[i].x + sizes[i].w));
+                h = std::max(h, long(places[i].y + sizes[i].h));
+            }
+        return w * h;
+    };
+    std::mt19937 rng(20261225);
+    std::uniform_int_distribution<int> side(8, 600);
+    std::vector<std::vector<PixelRect>> sets = {
+        // The cups game's pictures, which the best-fit rule spread over a whole page.
+        sized({{128, 132},
+               {100, 106},
+               {128, 132},
+               {100, 106},
+               {874, 680},
+               {306, 126},
+               {280, 94},
+               {300, 106},
+               {230, 322},
+               {78, 198},
+               {244, 264},
+               {720, 188},
+               {720, 188},
+               {1204, 872}}),
+        sized({{2048, 2048}, {300, 200}}),  // a full page, then a little
+        sized({{64, 64}}),
+    };
+    for (int round = 0; round < 3; ++round) {
+        std::vector<PixelRect> random;
+        for (int i = 0; i < 60 + 40 * round; ++i) random.push_back({0, 0, side(rng), side(rng)});
+        sets.push_back(random);
+    }
+    for (size_t k = 0; k < sets.size(); ++k) {
+        const auto& sizes = sets[k];
+        const std::vector<Placement> plain = baker::pack(sizes, 2048, 2048, 2);
+        const std::vector<Placement> tight = baker::pack_tight(sizes, 2048, 2048, 2);
+        EXPECT_TRUE(well_packed(sizes, tight, 2048, 2048, 2)) << "set " << k;
+        const int pages = page_count(plain);
+        ASSERT_EQ(page_count(tight), pages) << "set " << k;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            EXPECT_EQ(tight[i].page, plain[i].page) << "set " << k << ", picture " << i;
+            if (plain[i].page < pages - 1) {
+                EXPECT_EQ(tight[i].x, plain[i].x) << "set " << k << ", picture " << i;
+            }
+        }
+        EXPECT_LE(bounds(sizes, tight, pages - 1), bounds(sizes, plain, pages - 1)) << "set " << k;
+    }
+    EXPECT_LT(bounds(sets[0], baker::pack_tight(sets[0], 2048, 2048, 2), 0),
+              bounds(sets[0], baker::pack(sets[0], 2048, 2048, 2), 0) * 3 / 4)
+        << "the spread-out page comes in a quarter smaller at least";
+}
+
 TEST(BakerPacker, KeepsPaddingBetweenNeighboursButNotAtThePageEdge) {
     // Two 49 px pictures and a 2 px gap fill a 100 px row exactly.
     std::vector<PixelRect> fit = sized({{49, 10}, {49, 10}});

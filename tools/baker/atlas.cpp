@@ -233,7 +233,7 @@ std::vector<PixelRect> write_atlases(const std::vector<Baked>& pics, const std::
                     member_sizes.push_back(even[i]);
                 }
             if (members.empty()) continue;
-            const std::vector<Placement> placed = pack(member_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
+            const std::vector<Placement> placed = pack_tight(member_sizes, kAtlasPage, kAtlasPage, kAtlasPad);
             const int first_page = int(page_groups.size());
             int used = 0;
             for (size_t k = 0; k < members.size(); ++k) {

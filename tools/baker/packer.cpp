@@ -125,4 +125,53 @@ bool check_packing(const std::vector<PixelRect>& sizes, const std::vector<Placem
     return true;
 }
 
+std::vector<Placement> pack_tight(const std::vector<PixelRect>& sizes, int page_w, int page_h, int pad) {
+    std::vector<Placement> out = pack(sizes, page_w, page_h, pad);
+    int last = -1;
+    for (const Placement& p : out) last = std::max(last, p.page);
+    if (last < 0) return out;
+    std::vector<size_t> members;
+    std::vector<PixelRect> member_sizes;
+    long need = 0;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (out[i].page == last) {
+            members.push_back(i);
+            member_sizes.push_back(sizes[i]);
+            need += long(sizes[i].w + pad) * (sizes[i].h + pad);
+        }
+    // The last page is what a group leaves over: packed again into the smallest page that holds
+    // it, as the best-fit rule spreads a few pictures over a whole page. A page is trimmed to its
+    // pictures afterwards, so the area it keeps is what counts.
+    constexpr int STEP = 64;
+    std::vector<std::pair<int, int>> tries;
+    for (int w = STEP; w <= page_w; w += STEP)
+        for (int h = STEP; h <= page_h; h += STEP)
+            if (long(w + pad) * (h + pad) >= need) tries.emplace_back(w, h);
+    std::stable_sort(tries.begin(), tries.end(),
+                     [](auto a, auto b) { return long(a.first) * a.second < long(b.first) * b.second; });
+    auto bounds = [&](const std::vector<Placement>& places) {
+        long w = 0, h = 0;
+        for (size_t k = 0; k < places.size(); ++k) {
+            w = std::max(w, long(places[k].x + member_sizes[k].w));
+            h = std::max(h, long(places[k].y + member_sizes[k].h));
+        }
+        return w * h;
+    };
+    std::vector<Placement> now(members.size());
+    for (size_t k = 0; k < members.size(); ++k) now[k] = {0, out[members[k]].x, out[members[k]].y};
+    const long before = bounds(now);
+    for (auto [w, h] : tries) {
+        if (long(w) * h >= before) break;
+        bool fits = true;
+        for (const PixelRect& r : member_sizes) fits = fits && r.w <= w && r.h <= h;
+        if (!fits) continue;
+        std::vector<Placement> again = pack(member_sizes, w, h, pad);
+        if (std::any_of(again.begin(), again.end(), [](const Placement& p) { return p.page != 0; })) continue;
+        if (bounds(again) >= before) continue;
+        for (size_t k = 0; k < members.size(); ++k) out[members[k]] = {last, again[k].x, again[k].y};
+        break;
+    }
+    return out;
+}
+
 }  // namespace baker
