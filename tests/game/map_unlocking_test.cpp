@@ -156,6 +156,28 @@ TEST_F(MapTest, FinalBonusPopupOpensOnEveryPassOnceAllBonusesAreWon) {
     complete_rounds(1, 12);
     for (unsigned w = 1; w <= 3; ++w) complete_bonus(w);
     auto& popup = *root->popup_final_bonus;
+    // A point where World 2's island shows above the panel: one that reaches the button with the
+    // popup out of the way.
+    auto above_panel = [&] {
+        engine::Node* button = node("page_world.btn_world2");
+        const engine::Rect b = button->stage_bounds();
+        const bool shown = popup.visible;
+        popup.visible = false;
+        engine::Vec2 found{-1, -1};
+        for (float y = b.y; y < b.y + 30 && found.x < 0; y += 2)
+            for (float x = b.x; x < b.x + b.w && found.x < 0; x += 4)
+                for (engine::Node* n = rt->stage.hit({x, y}); n; n = n->parent())
+                    if (n == button) found = {x, y};
+        popup.visible = shown;
+        EXPECT_GE(found.x, 0) << "World 2's island reaches above the panel";
+        return found;
+    };
+    auto tap = [&](engine::Vec2 p) {
+        rt->stage.pointer_move(p);
+        rt->stage.pointer_down(p);
+        rt->stage.pointer_up(p);
+        rt->frame({});
+    };
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         const size_t popup_sounds = played("sound_popup_text");
@@ -173,10 +195,17 @@ TEST_F(MapTest, FinalBonusPopupOpensOnEveryPassOnceAllBonusesAreWon) {
             click("_popup_fb_share.btn_skip");
             run_ms(1100);
         }
+        // The map waits behind the popup: World 2's button, where it shows above the panel, takes no click.
+        tap(above_panel());
+        run_ms(1100);
+        EXPECT_EQ(page_on_stage(), "page_world");
         click("popup_final_bonus.btn_continue");
         run_ms(1100);
         EXPECT_FLOAT_EQ(popup.scale_x, 0);
     }
+    tap(above_panel());
+    run_ms(1100);
+    EXPECT_EQ(page_on_stage(), "page2") << "once it is closed, the same point reaches the map again";
 }
 
 TEST_F(MapTest, FinalBonusPopupNeedsBothEarlierBonusNotices) {

@@ -9,6 +9,12 @@ namespace game {
 final_bonus_popup::final_bonus_popup() {
     name = "popup_final_bonus";
     scale_x = scale_y = 0;
+    // Clear, but it takes the clicks around the panel: the map waits behind the popup until
+    // Continue. The popup stands at the stage's centre.
+    auto block = art::stage_rect("block", engine::Color::rgb(0x000000, 0));
+    block->x = -art::STAGE_W / 2;
+    block->y = -art::STAGE_H / 2;
+    add_child(block);
     add_child(art::picture("popup_panel_final", "panel"));
     auto brown = engine::Color::rgb(art::PANEL_TEXT);
     add_child(art::centred_text("heading", "The Final Bonus is open!", art::text_format(art::TITLE_FONT, 30, brown),
