@@ -291,10 +291,22 @@ bool Assets::drop_stale_decode(size_t page, bool wait) {
     AtlasInfo& a = atlases_[page];
     if (!a.ahead.valid() || a.ahead_file == a.file) return false;
     if (!wait && a.ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    take_back_decode(a);
+    return true;
+}
+
+void Assets::take_back_decode(AtlasInfo& a) {
+    a.awaited = false;
     AtlasInfo::Decoded d = a.ahead.get();
     pages_decoded_ += d.ok;
+    // Its buffer serves the next page instead.
     if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
-    return true;
+}
+
+size_t Assets::pages_waiting() const {
+    size_t waiting = 0;
+    for (size_t i : queue_) waiting += !current(i) && !atlases_[i].ahead.valid();
+    return waiting;
 }
 
 bool Assets::page_file_ready(size_t page) const { return !platform_ || platform_->file_ready(path_of(page)); }
@@ -453,9 +465,7 @@ void Assets::load_atlas(size_t index) {
     // The texture, the masks and the kept pixels are all the rest of the run needs.
     atlas.decoded = atlas.decoded || !img.empty();
     // Kept only for a page still to be decoded, so that none is held once all are under way.
-    size_t waiting = 0;
-    for (size_t i : queue_) waiting += !current(i) && !atlases_[i].ahead.valid();
-    if (!img.empty() && spare_pages_.size() < std::min(waiting, decodes_at_once()))
+    if (!img.empty() && spare_pages_.size() < std::min(pages_waiting(), decodes_at_once()))
         spare_pages_.push_back(std::move(atlas.pixels));
     atlas.pixels = Image();
 }
@@ -520,13 +530,7 @@ bool Assets::group_ready(const std::string& group) {
 
 void Assets::unload_page(size_t page) {
     AtlasInfo& a = atlases_[page];
-    if (a.ahead.valid()) {
-        // Its buffer serves the next page instead.
-        a.awaited = false;
-        AtlasInfo::Decoded d = a.ahead.get();
-        pages_decoded_ += d.ok;
-        if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
-    }
+    if (a.ahead.valid()) take_back_decode(a);
     a.wanted = false;
     if (!a.loaded) return;
     // A failed page holds a texture only from another scale, before its file there was found missing.
@@ -551,8 +555,7 @@ void Assets::release_group(const std::string& group) {
 }
 
 void Assets::trim_spares() {
-    size_t waiting = 0;
-    for (size_t i : queue_) waiting += !current(i) && !atlases_[i].ahead.valid();
+    const size_t waiting = pages_waiting();
     if (spare_pages_.size() > waiting) spare_pages_.resize(waiting);
 }
 
@@ -804,7 +807,12 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
                                 const std::function<uint8_t(uint8_t)>* of_alpha) {
     // The copy keeps its source's region numbers and mask pixels; its texture may be half size.
     auto mask = derived_mask(*pic, img, of_alpha);
-    bool from_made = std::any_of(made_.begin(), made_.end(), [&](const Made& x) { return x.pic.get() == pic.get(); });
+    // The source's own page, or the page its own source came from.
+    auto made_from = std::find_if(made_.begin(), made_.end(), [&](const Made& x) { return x.pic.get() == pic.get(); });
+    const bool from_made = made_from != made_.end();
+    int base_atlas = from_made ? made_from->base_atlas : -1;
+    if (auto it = pictures_.find(pic->name); !from_made && it != pictures_.end() && it->second.pic == pic)
+        base_atlas = it->second.atlas;
     make_picture(cache_key, std::move(img), pic->scale, pic->origin_x, pic->origin_y, std::move(mask));
     const std::shared_ptr<Picture> out = made_.back().pic;
     const bool half = out->pw != pic->pw || out->ph != pic->ph;
@@ -820,10 +828,7 @@ PictureRef Assets::make_derived(const PictureRef& pic, Image img, const std::str
     made_.back().source = from_made ? pic.get() : nullptr;
     made_.back().key = cache_key;
     made_.back().half = half;
-    if (auto it = pictures_.find(pic->name); it != pictures_.end() && it->second.pic == pic)
-        made_.back().base_atlas = it->second.atlas;
-    for (const Made& m : made_)
-        if (m.pic.get() == pic.get()) made_.back().base_atlas = m.base_atlas;
+    made_.back().base_atlas = base_atlas;
     derived_[cache_key] = out;
     return out;
 }

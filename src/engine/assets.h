@@ -153,6 +153,9 @@ private:
     void use_scale(bool half);
     // Drops a decode of a file no longer wanted, once it has ended (or at once, `wait`).
     bool drop_stale_decode(size_t page, bool wait);
+    // Ends a page's decode ahead, counting it and keeping its buffer for the next page.
+    void take_back_decode(AtlasInfo& a);
+    size_t pages_waiting() const;  // queued pages not yet decoding
     // Derived copies whose source's page came at another scale, made again a few a step.
     std::vector<const Picture*> remakes_;
     void remake_step();
