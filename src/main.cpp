@@ -224,10 +224,13 @@ int main(int argc, char** argv) {
         automation::FrameRecord prelude_frames;
         // Played in game time, without a window's pace, before the script or the player takes over.
         auto play_in = [&] {
+            // Played as fast as frames go, so a screen's pages are finished when it asks, as headless.
+            rt.assets.settle_on_ask(true);
             automation::ScriptDriver prelude(rt, *root);
             prelude.set_draw_every_frame(headless && draw_every_frame);
             const bool reached = automation::play_to_start(prelude, start_at, error);
             prelude_frames = prelude.frame_record();
+            rt.assets.settle_on_ask(headless);
             if (!reached) std::cerr << "velmora: " << error << "\n";
             return reached;
         };
