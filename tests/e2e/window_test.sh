@@ -36,13 +36,21 @@ ask() {
   echo "the game did not answer: $*"; cat "$work/err"; exit 1
 }
 
+# SDL may make its window again while it picks a renderer (a GL renderer wants a GL window, and a
+# failed one gives the window back), so the window is looked up again when it is used, and it is
+# the newest named Velmora that answers.
+find_window() {
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --name '^Velmora$' 2>/dev/null | tac); do
+      xdotool getwindowgeometry --shell "$id" >"$work/geometry" 2>/dev/null && { win=$id; return 0; }
+    done
+    sleep 0.1
+  done
+  echo "no window named Velmora"; cat "$work/err"; exit 1
+}
 win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Velmora$' 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window named Velmora"; cat "$work/err"; exit 1; }
+find_window
 
 # Where the New game button is, once the title screen is up; then the title's buttons settle.
 found=""
@@ -55,7 +63,8 @@ ask 'wait 1500' 'node btn_new_game'
 px=$(tail -n1 "$work/out" | sed -nE 's/.*"px":([0-9.]+).*/\1/p')
 py=$(tail -n1 "$work/out" | sed -nE 's/.*"py":([0-9.]+).*/\1/p')
 [ -n "$px" ] && [ -n "$py" ] || { echo "the New game button went away"; cat "$work/out"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
+find_window
+eval "$(cat "$work/geometry")"
 # Stage point to window point through the letterboxed scale.
 read -r sx sy < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v px="$px" -v py="$py" 'BEGIN{s=w/874; if (h/576<s) s=h/576; ox=(w-874*s)/2; oy=(h-576*s)/2; printf "%d %d\n", ox+px*s, oy+py*s}')
 # The game runs its window (a real-time wait) while the pointer moves and clicks.
