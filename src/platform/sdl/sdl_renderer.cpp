@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::sdl {
 
@@ -47,6 +49,35 @@ bool image_ok(const engine::Image& image) {
     return !image.empty() && image.rgba.size() >= size_t(image.width) * size_t(image.height) * 4;
 }
 
+// Whether SDL's GL renderer would run on a GL that rasterises on the CPU (Mesa's llvmpipe,
+// softpipe or swrast, as on a machine without a GPU driver). SDL's own software renderer draws the
+// same list at half the CPU, without the GL's compiled code and texture copies.
+bool gl_on_cpu(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using get_string = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = gl_get_string ? gl_get_string(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("swrast") != std::string::npos || n.find("Software Rasterizer") != std::string::npos;
+}
+
+// Without a GPU device a GL could only rasterise on the CPU, so it is not even tried: making its
+// context alone loads tens of megabytes of compiler code.
+bool no_gpu_device() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const char* dev : {"/dev/dri", "/dev/nvidiactl"})
+        if (std::filesystem::exists(dev, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(int supersample, std::string& error) {
@@ -72,7 +103,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->window_ = window;
-    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Unless a driver is asked for by name, a GL drawn by the CPU gives way to the software renderer.
+    const bool any_driver = !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (any_driver && no_gpu_device()) {
+        log_line("no GPU device, using software");
+        r->renderer_ = SDL_CreateRenderer(window, software_driver_index(), SDL_RENDERER_SOFTWARE);
+    } else {
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (r->renderer_ && any_driver && gl_on_cpu(r->renderer_)) {
+        log_line("the GL draws on the CPU, using software");
+        SDL_DestroyRenderer(r->renderer_);
+        r->renderer_ = SDL_CreateRenderer(window, software_driver_index(), SDL_RENDERER_SOFTWARE);
+    }
     if (!r->renderer_) {
         log_line(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
         // By index, so that a render-driver hint naming something absent cannot block the fallback.
