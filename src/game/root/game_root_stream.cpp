@@ -156,8 +156,15 @@ void game_root::when_ready(const std::vector<std::string>& groups, std::function
     }));
 }
 
+std::vector<std::string> game_root::groups_to_enter(int frame) const {
+    std::vector<std::string> groups = groups_of_frame(frame);
+    // The world page left on the stage shows again at once, with its path.
+    if (frame == LEVEL_SELECT && mColorMatrix) groups.push_back(engine::rt().assets.group_of(mColorMatrix->name));
+    return groups;
+}
+
 void game_root::go_to_frame(int frame) {
-    when_ready(groups_of_frame(frame), guarded([frame](game_root& r) { r.goto_and_stop(frame); }));
+    when_ready(groups_to_enter(frame), guarded([frame](game_root& r) { r.goto_and_stop(frame); }));
 }
 
 // Three dots that pulse in turn, low on the black: the game is waiting, not frozen.
