@@ -226,7 +226,8 @@ TEST_F(MapTest, InAWindowTheWorldsBackdropFollowsItsPageWithoutABlankFrame) {
 }
 
 // A world's path is on its world's pages. In a window they come from a worker: the world's page
-// comes on only with its path in, keeps it while it slides out again, and lets it go once parked.
+// comes on only with its path in, has it at once when the map comes back from a round, keeps it
+// while it slides out again, and lets it go once parked.
 TEST_F(MapTest, InAWindowAWorldsPageIsNeverOnTheStageWithoutItsPath) {
     reach_map();
     auto& assets = rt->assets;
@@ -236,24 +237,29 @@ TEST_F(MapTest, InAWindowAWorldsPageIsNeverOnTheStageWithoutItsPath) {
     assets.settle_on_ask(false);
     auto* path = root->page1->child_as<engine::Bitmap>("path");
     ASSERT_NE(path, nullptr);
-    auto on_stage = [&] { return root->page1->x < game::map_page::PARKED_RIGHT; };
+    auto on_stage = [&] { return root->page1->shown_in_tree() && root->page1->x < game::map_page::PARKED_RIGHT; };
+    auto frames_until = [&](const std::function<bool()>& done, const char* what) {
+        for (int frames = 0; frames < 600 && !done(); ++frames) {
+            if (on_stage()) {
+                ASSERT_NE(path->picture->texture, 0u) << what << ", frame " << frames;
+            }
+            rt->frame({});
+        }
+        ASSERT_TRUE(done()) << what;
+    };
 
     root->world_button(1)->select_world();
-    int frames = 0;
-    for (; frames < 300 && root->page1->x != game::map_page::ON_STAGE; ++frames) {
-        if (on_stage()) {
-            ASSERT_NE(path->picture->texture, 0u) << "coming in, frame " << frames;
-        }
-        rt->frame({});
-    }
-    ASSERT_FLOAT_EQ(root->page1->x, game::map_page::ON_STAGE) << "after " << frames << " frames";
+    frames_until([&] { return root->page1->x == game::map_page::ON_STAGE; }, "coming in");
+
+    root->level_button(1)->open_level();
+    frames_until([&] { return root->screen() == "level1"; }, "to the round");
+    root->goto_and_stop(game::game_root::LEVEL_SELECT);
+    int shown = 0;
+    frames_until([&] { return ++shown > 120; }, "back from the round");
+    ASSERT_TRUE(on_stage());
 
     click("btn_back");
-    for (frames = 0; frames < 300 && on_stage(); ++frames) {
-        ASSERT_NE(path->picture->texture, 0u) << "going out, frame " << frames;
-        rt->frame({});
-    }
-    ASSERT_FALSE(on_stage());
+    frames_until([&] { return !on_stage(); }, "going out");
     run_ms(200);
     EXPECT_FALSE(assets.group_loaded(group)) << "released once off the stage";
     EXPECT_EQ(path->picture->texture, 0u);

@@ -210,40 +210,38 @@ void game_root::set_bg(const std::string& worl, std::function<void()> then) {
     for (auto& [w, hue] : HUES)
         if (worl == w) colorFilter.hue = hue;
     mMatrix = colorFilter.matrix();
-    auto* bg = child_as<engine::Bitmap>("bg_level_select");
     auto& assets = engine::rt().assets;
-    auto original = assets.picture("bg_level_select");
     // Each world's turned chart is baked on pages of its own (mMatrix applied to the plain
     // one), with that world's path: nothing to make on the frame it is first shown, and only
-    // the shown world's are held.
+    // the shown world's are held. The plain chart has pages of its own too, held while no
+    // world is shown. "all", and any other name, take every filter off.
     const std::string turned = colorFilter.hue == 0 ? "" : "bg_level_select_" + worl;
     mColorMatrix = turned.empty() ? nullptr : assets.picture(turned);
-    release_unseen_worlds();
-    if (bg) bg->picture = original;
-    // "all", and any other name, take every filter off.
-    if (!mColorMatrix) {
-        if (then) then();
-        return;
-    }
-    const std::string group = assets.group_of(turned);
+    const engine::PictureRef want = mColorMatrix ? mColorMatrix : assets.picture("bg_level_select");
+    const std::string group = want ? assets.group_of(want->name) : "";
+    auto show = [want](game_root& r) {
+        if (auto* b = r.child_as<engine::Bitmap>("bg_level_select")) b->picture = want;
+        r.release_unseen_worlds();
+    };
     assets.request_group(group);
     if (assets.group_ready(group)) {
-        if (bg) bg->picture = mColorMatrix;
+        show(*this);
         if (then) then();
         return;
     }
-    // In a window its pages come from a worker in a frame or two; the plain chart stays till then.
+    // In a window its pages come from a worker in a frame or two; the backdrop shown stays till then.
+    release_unseen_worlds();
     auto id = std::make_shared<engine::CallId>(0);
-    *id =
-        engine::rt().clock.every_frame(guarded([id, want = mColorMatrix, group, then = std::move(then)](game_root& r) {
+    *id = engine::rt().clock.every_frame(
+        guarded([id, turned = mColorMatrix, group, show, then = std::move(then)](game_root& r) {
             auto& a = engine::rt().assets;
-            if (r.mColorMatrix != want) {  // another world, the overview or another screen since
+            if (r.mColorMatrix != turned) {  // another world, the overview or another screen since
                 engine::rt().clock.cancel(*id);
                 return;
             }
             if (!a.group_ready(group)) return;
             engine::rt().clock.cancel(*id);
-            if (auto* b = r.child_as<engine::Bitmap>("bg_level_select")) b->picture = want;
+            show(r);
             if (then) then();
         }));
 }
@@ -252,10 +250,13 @@ void game_root::release_unseen_worlds() {
     auto& assets = engine::rt().assets;
     const std::string plain_group = assets.group_of("bg_level_select");
     const std::string shown = mColorMatrix ? assets.group_of(mColorMatrix->name) : "";
+    // What the background shows now stays until what replaces it is in.
+    auto* bg = child_as<engine::Bitmap>("bg_level_select");
+    const std::string showing = bg && bg->picture ? assets.group_of(bg->picture->name) : "";
     bool sliding = false;
     for (unsigned w = 1; w <= 3; ++w) {
         const std::string g = assets.group_of("bg_level_select_world" + std::to_string(w));
-        if (g.empty() || g == plain_group || g == shown) continue;
+        if (g.empty() || g == plain_group || g == shown || g == showing) continue;
         // A page on its way out keeps its path until it is off the stage.
         const map_page* page = map_page_of(w);
         if (page && page->visible && page->x > map_page::PARKED_LEFT && page->x < map_page::PARKED_RIGHT) {
