@@ -213,8 +213,8 @@ void game_root::set_bg(const std::string& worl, std::function<void()> then) {
     auto& assets = engine::rt().assets;
     // Each world's turned chart is baked on pages of its own (mMatrix applied to the plain
     // one), with that world's path: nothing to make on the frame it is first shown, and only
-    // the shown world's are held. The plain chart has pages of its own too, held while no
-    // world is shown. "all", and any other name, take every filter off.
+    // the shown world's are held. The plain chart has pages of its own too, held on the map
+    // screen (keep_only). "all", and any other name, take every filter off.
     const std::string turned = colorFilter.hue == 0 ? "" : "bg_level_select_" + worl;
     mColorMatrix = turned.empty() ? nullptr : assets.picture(turned);
     const engine::PictureRef want = mColorMatrix ? mColorMatrix : assets.picture("bg_level_select");
