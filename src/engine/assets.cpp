@@ -38,7 +38,8 @@ uint32_t u32_at(const char* b) {
 
 // A page file (.lz4) starts "VPG1", width, height; its pixels are one LZ4 block, which cannot be
 // smaller than 1/255 of the raw bytes. Other files (PNG) are only looked for.
-std::string page_fault(const std::string& path) {
+std::string page_fault(const std::string& path, int& width, int& height) {
+    width = height = 0;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return "missing atlas " + path;
@@ -53,6 +54,8 @@ std::string page_fault(const std::string& path) {
     if (uint64_t(size) < sizeof head + w * h * 4 / 255)
         return "damaged atlas " + path + ": " + std::to_string(size) + " bytes cannot hold a " + std::to_string(w) +
                "x" + std::to_string(h) + " page";
+    width = int(w);
+    height = int(h);
     return "";
 }
 
@@ -85,7 +88,18 @@ bool read_file(const std::string& path, std::string& out) {
 // A picture's region of its page (`half`: a half-size page, where the region is halved, an odd
 // side rounded up), with the picture's mask as its alpha where the sizes agree: also where the
 // platform's pixels are stand-ins, derived copies keep the shape that takes the pointer.
-Image cut(const Image& atlas, const Picture& pic, bool half) {
+// A page's pixels where they lie: an image's, or a texture's own while it is filled.
+struct PageView {
+    const uint8_t* rgba = nullptr;
+    int width = 0, height = 0;
+    PageView() = default;
+    PageView(const uint8_t* p, int w, int h) : rgba(p), width(w), height(h) {}
+    explicit PageView(const Image& img) : rgba(img.rgba.data()), width(img.width), height(img.height) {}
+    bool empty() const { return !rgba || width <= 0 || height <= 0; }
+    const uint8_t* pixel(int x, int y) const { return rgba + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+};
+
+Image cut(const PageView& atlas, const Picture& pic, bool half) {
     const int k = half ? 2 : 1;
     const int px = pic.px / k, py = pic.py / k, pw = (pic.pw + k - 1) / k, ph = (pic.ph + k - 1) / k;
     Image out(pw, ph);
@@ -274,6 +288,7 @@ void Assets::use_scale(bool half) {
         a.file = file;
         a.half = half && a.half_1x;
         a.checked = false;  // the other file is looked at before it is decoded
+        a.page_w = a.page_h = 0;
         // In use: loaded again behind what was asked, drawing at the old scale until then.
         if (a.loaded && a.wanted && std::find(queue_.begin(), queue_.end(), i) == queue_.end()) queue_.push_back(i);
     }
@@ -295,9 +310,29 @@ bool Assets::drop_stale_decode(size_t page, bool wait) {
     return true;
 }
 
+uint8_t* Assets::begin_in_place(AtlasInfo& a) {
+    // Masks from the page's pixels need an image of them; a baked page's size is in its header.
+    if (!platform_ || !a.masks_made || a.page_w <= 0 || a.page_h <= 0 || a.filling) return nullptr;
+    uint8_t* target = platform_->renderer().begin_texture(a.filling, a.page_w, a.page_h);
+    if (!target) a.filling = 0;
+    a.fill = target;
+    return target;
+}
+
+void Assets::end_in_place(AtlasInfo& a, bool keep) {
+    if (!a.filling) return;
+    if (keep)
+        platform_->renderer().end_texture(a.filling);
+    else
+        platform_->renderer().destroy_texture(a.filling);
+    a.filling = 0;
+    a.fill = nullptr;
+}
+
 void Assets::take_back_decode(AtlasInfo& a) {
     a.awaited = false;
     AtlasInfo::Decoded d = a.ahead.get();
+    end_in_place(a, false);  // its texture was never shown
     pages_decoded_ += d.ok;
     // Its buffer serves the next page instead.
     if (!d.pixels.empty() && spare_pages_.size() < decodes_at_once()) spare_pages_.push_back(std::move(d.pixels));
@@ -315,7 +350,7 @@ bool Assets::check_page(size_t page) {
     AtlasInfo& a = atlases_[page];
     if (a.checked) return !a.failed;
     a.checked = true;
-    const std::string fault = page_fault(path_of(page));
+    const std::string fault = page_fault(path_of(page), a.page_w, a.page_h);
     if (fault.empty()) return true;
     a.failed = true;
     errors_.push_back(fault);
@@ -336,6 +371,15 @@ void Assets::decode_ahead() {
         ++pages;
         if (a.ahead.valid()) continue;
         a.ahead_file = a.file;
+        if (uint8_t* target = begin_in_place(a)) {
+            a.ahead = std::async(std::launch::async,
+                                 [pf = platform_, path = path_of(i), target, w = a.page_w, h = a.page_h]() {
+                                     AtlasInfo::Decoded d;
+                                     d.ok = pf->load_page_into(path, target, w, h, d.error);
+                                     return d;
+                                 });
+            continue;
+        }
         Image buffer;
         if (!spare_pages_.empty()) {
             buffer = std::move(spare_pages_.back());
@@ -405,6 +449,7 @@ void Assets::load_atlas(size_t index) {
     AtlasInfo& atlas = atlases_[index];
     const int k = atlas.half ? 2 : 1;  // region pixels per page pixel
     std::string path = folder_ + "/" + atlas.file;
+    PageView view;  // the decoded pixels: the image's, or the new texture's own until it is ended
     if (atlas.failed) {
         // Found missing or damaged already (and said so): only the masks below.
     } else if (platform_) {
@@ -417,6 +462,8 @@ void Assets::load_atlas(size_t index) {
             ok = d.ok;
             atlas.pixels = std::move(d.pixels);
             err = std::move(d.error);
+        } else if (uint8_t* target = begin_in_place(atlas)) {
+            ok = platform_->load_page_into(path, target, atlas.page_w, atlas.page_h, err);
         } else {
             if (!spare_pages_.empty()) {
                 atlas.pixels = std::move(spare_pages_.back());
@@ -424,17 +471,20 @@ void Assets::load_atlas(size_t index) {
             }
             ok = platform_->load_image(path, atlas.pixels, err);
         }
+        if (ok && atlas.filling) view = PageView(atlas.fill, atlas.page_w, atlas.page_h);
+        if (ok && !atlas.filling) view = PageView(atlas.pixels);
         if (ok) {
             ++pages_decoded_;
             if (const uint8_t scale_bit = atlas.half ? 1 : 2; !(atlas.regions_checked & scale_bit)) {
                 atlas.regions_checked |= scale_bit;
-                check_regions(index, atlas.pixels.width * k, atlas.pixels.height * k);
+                check_regions(index, view.width * k, view.height * k);
             }
             // Loaded again at another scale, the page drew its old texture until now.
             const TextureId old = atlas.texture;
-            atlas.texture = platform_->renderer().create_texture(atlas.pixels);
+            atlas.texture = atlas.filling ? atlas.filling : platform_->renderer().create_texture(atlas.pixels);
             if (old) platform_->renderer().destroy_texture(old);
         } else {
+            end_in_place(atlas, false);
             atlas.pixels = Image();
             atlas.failed = true;
             errors_.push_back("missing atlas " + path + (err.empty() ? "" : ": " + err));
@@ -444,26 +494,28 @@ void Assets::load_atlas(size_t index) {
     }
     atlas.loaded = true;
     atlas.loaded_file = atlas.file;
-    const Image& img = atlas.pixels;
-    if (!atlas.masks_made) make_masks(index, img);
+    if (!atlas.masks_made) make_masks(index, atlas.pixels);  // never so for a page decoded in place
     for (auto& [name, info] : pictures_) {
         if (size_t(info.atlas) != index) continue;
         // Kept at the size this page holds it, so copies made from it match the page.
         const bool kept_fits = info.kept.width == (info.w + k - 1) / k && info.kept.height == (info.h + k - 1) / k;
-        if (keep_ && !img.empty() && !kept_fits && keep_(name)) info.kept = cut(img, *info.pic, atlas.half);
+        if (keep_ && !view.empty() && !kept_fits && keep_(name)) info.kept = cut(view, *info.pic, atlas.half);
         info.pic->texture = atlas.texture;
-        if (!img.empty()) {
-            info.pic->tex_w = img.width * k;
-            info.pic->tex_h = img.height * k;
+        if (!view.empty()) {
+            info.pic->tex_w = view.width * k;
+            info.pic->tex_h = view.height * k;
         }
     }
-    if (!img.empty())
+    end_in_place(atlas, true);  // its pixels are the texture's alone from here
+    const bool decoded_now = !view.empty();
+    const Image& img = atlas.pixels;
+    if (decoded_now)
         for (const Made& m : made_)
             if (m.remake && m.base_atlas == int(index) && m.half != atlas.half &&
                 std::find(remakes_.begin(), remakes_.end(), m.pic.get()) == remakes_.end())
                 remakes_.push_back(m.pic.get());
     // The texture, the masks and the kept pixels are all the rest of the run needs.
-    atlas.decoded = atlas.decoded || !img.empty();
+    atlas.decoded = atlas.decoded || decoded_now;
     // Kept only for a page still to be decoded, so that none is held once all are under way.
     if (!img.empty() && spare_pages_.size() < std::min(pages_waiting(), decodes_at_once()))
         spare_pages_.push_back(std::move(atlas.pixels));
@@ -727,7 +779,7 @@ Image Assets::pixels_of(const Picture& pic) const {
     Image atlas;
     std::string err;
     if (!platform_->load_image(folder_ + "/" + info.file, atlas, err)) return {};
-    return cut(atlas, pic, info.half);
+    return cut(PageView(atlas), pic, info.half);
 }
 
 Image Assets::pixels(const std::string& name) const {

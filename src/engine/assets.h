@@ -132,6 +132,9 @@ private:
             std::string error;
         };
         std::future<Decoded> ahead;  // decoding on a worker while earlier atlases load
+        int page_w = 0, page_h = 0;  // a baked page's size, from its header when it was looked at
+        TextureId filling = 0;       // a texture its decode writes into (the renderer's own memory)
+        uint8_t* fill = nullptr;     // that texture's pixels
         bool awaited = false;        // a settling step waited for it; the next makes its texture
     };
     std::vector<AtlasInfo> atlases_;
@@ -155,6 +158,11 @@ private:
     bool drop_stale_decode(size_t page, bool wait);
     // Ends a page's decode ahead, counting it and keeping its buffer for the next page.
     void take_back_decode(AtlasInfo& a);
+    // Where the renderer lets it, a page decodes straight into the texture it becomes: the
+    // texture's pixels to fill, or nullptr (decode into an image). end_in_place hands the
+    // texture back to the renderer, to draw (`keep`) or to free.
+    uint8_t* begin_in_place(AtlasInfo& a);
+    void end_in_place(AtlasInfo& a, bool keep);
     size_t pages_waiting() const;  // queued pages not yet decoding
     // Derived copies whose source's page came at another scale, made again a few a step.
     std::vector<const Picture*> remakes_;

@@ -1,6 +1,7 @@
 #pragma once
 // What the engine needs from a platform backend. Backends (src/platform) implement these;
 // the engine and the game only ever see these interfaces, never a backend's own types.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,15 @@ public:
     virtual TextureId create_texture(const Image& image) = 0;
     virtual void update_texture(TextureId id, const Image& image) = 0;  // same size as created
     virtual void destroy_texture(TextureId id) = 0;
+    // A texture whose own pixels are written in place, so that a page decodes straight into it:
+    // `width` * `height` straight RGBA bytes, rows `width` * 4 apart, which any thread may fill
+    // until end_texture; it draws nothing till then. nullptr where the renderer keeps no such
+    // memory of its own (a GPU): create_texture from an image instead.
+    virtual uint8_t* begin_texture([[maybe_unused]] TextureId& id, [[maybe_unused]] int width,
+                                   [[maybe_unused]] int height) {
+        return nullptr;
+    }
+    virtual void end_texture([[maybe_unused]] TextureId id) {}
     virtual void begin_frame(Color clear) = 0;
     // Indexed triangles in stage units; texture 0 draws the vertex colours alone.
     virtual void draw_triangles(TextureId texture, const Vertex* vertices, int vertex_count, const int* indices,
@@ -100,6 +110,18 @@ public:
     // may come holding an earlier page's pixels, whose buffer may be reused: the result replaces
     // its size and every byte.
     virtual bool load_image(const std::string& path, Image& out, std::string& error) = 0;
+    // A baked page decoded into `pixels`, `width` * `height` * 4 bytes: the size its header gives.
+    // From any thread, as load_image. This one decodes a copy and moves it in.
+    virtual bool load_page_into(const std::string& path, uint8_t* pixels, int width, int height, std::string& error) {
+        Image img;
+        if (!load_image(path, img, error)) return false;
+        if (img.width != width || img.height != height) {
+            error = "the page is not of the size its header gave";
+            return false;
+        }
+        std::copy(img.rgba.begin(), img.rgba.end(), pixels);
+        return true;
+    }
     virtual bool save_png(const std::string& path, const Image& image, std::string& error) = 0;
     virtual std::string base_path() = 0;  // folder of the executable, ending in '/'
     // False while a file the platform fetches later (the browser's second download) is not there yet.

@@ -167,11 +167,13 @@ TEST_F(MapTest, EachWorldsBakedBackdropIsThePlainOneTurnedAndOnlyTheShownOneIsHe
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(worlds[i]);
         const size_t decoded = assets.pages_decoded();
+        const engine::TextureId plain_texture = assets.picture("bg_level_select")->texture;
         root->set_bg(worlds[i]);
         ASSERT_NE(root->mColorMatrix, nullptr);
         EXPECT_EQ(bg->picture, root->mColorMatrix);
         EXPECT_NE(bg->picture->texture, 0u);
-        EXPECT_EQ(assets.pages_decoded(), decoded + 1) << "its page, and no page of the plain chart";
+        EXPECT_GT(assets.pages_decoded(), decoded) << "its own pages";
+        EXPECT_EQ(assets.picture("bg_level_select")->texture, plain_texture) << "no page of the plain chart again";
         for (size_t k = 0; k < 3; ++k) EXPECT_EQ(assets.group_loaded(groups[k]), k == i) << worlds[k];
 
         engine::Image turned = plain;
@@ -221,6 +223,46 @@ TEST_F(MapTest, InAWindowTheWorldsBackdropFollowsItsPageWithoutABlankFrame) {
     run_ms(1000);
     EXPECT_EQ(bg->picture, plain);
     EXPECT_FALSE(rt->assets.group_loaded(rt->assets.group_of("bg_level_select_world1")));
+}
+
+// A world's path is on its world's pages. In a window they come from a worker: the world's page
+// comes on only with its path in, has it at once when the map comes back from a round, keeps it
+// while it slides out again, and lets it go once parked.
+TEST_F(MapTest, InAWindowAWorldsPageIsNeverOnTheStageWithoutItsPath) {
+    reach_map();
+    auto& assets = rt->assets;
+    const std::string group = assets.group_of("map_path_world1");
+    ASSERT_EQ(group, assets.group_of("bg_level_select_world1")) << "the path goes with its world's backdrop";
+    ASSERT_FALSE(assets.group_loaded(group)) << "not wanted on the overview";
+    assets.settle_on_ask(false);
+    auto* path = root->page1->child_as<engine::Bitmap>("path");
+    ASSERT_NE(path, nullptr);
+    auto on_stage = [&] { return root->page1->shown_in_tree() && root->page1->x < game::map_page::PARKED_RIGHT; };
+    auto frames_until = [&](const std::function<bool()>& done, const char* what) {
+        for (int frames = 0; frames < 600 && !done(); ++frames) {
+            if (on_stage()) {
+                ASSERT_NE(path->picture->texture, 0u) << what << ", frame " << frames;
+            }
+            rt->frame({});
+        }
+        ASSERT_TRUE(done()) << what;
+    };
+
+    root->world_button(1)->select_world();
+    frames_until([&] { return root->page1->x == game::map_page::ON_STAGE; }, "coming in");
+
+    root->level_button(1)->open_level();
+    frames_until([&] { return root->screen() == "level1"; }, "to the round");
+    root->goto_and_stop(game::game_root::LEVEL_SELECT);
+    int shown = 0;
+    frames_until([&] { return ++shown > 120; }, "back from the round");
+    ASSERT_TRUE(on_stage());
+
+    click("btn_back");
+    frames_until([&] { return !on_stage(); }, "going out");
+    run_ms(200);
+    EXPECT_FALSE(assets.group_loaded(group)) << "released once off the stage";
+    EXPECT_EQ(path->picture->texture, 0u);
 }
 
 TEST_F(MapTest, WorldBonusStopsAskForTheirGameOnceTheScreenIsBlack) {

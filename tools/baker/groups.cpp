@@ -54,14 +54,16 @@ const Rule RULES[] = {
     {"share_*", "shell"},
     {"flashlight_dark", "shell"},  // the night rounds of two scenes
     {"cursor_flashlight", "shell"},
-    // The world map; each world's backdrop is wanted only while that world is shown.
-    {"bg_level_select", "map"},
+    // The world map; each world's backdrop and path are wanted only while that world is shown.
+    {"bg_level_select", "map_chart"},  // the overview's, under no world
     {"bg_level_select_world1", "map_world1"},
     {"bg_level_select_world2", "map_world2"},
     {"bg_level_select_world3", "map_world3"},
+    {"map_path_world1", "map_world1"},
+    {"map_path_world2", "map_world2"},
+    {"map_path_world3", "map_world3"},
     {"world_island_*", "map"},
     {"final_gate", "map"},
-    {"map_path_*", "map"},
     {"level_stop", "map"},
     {"lock_badge", "map"},
     {"mark_completed", "map"},
@@ -113,9 +115,9 @@ std::string picture_group(const std::string& picture) {
 
 const std::vector<std::string>& page_group_order() {
     static const std::vector<std::string> order = {
-        "loader", "title",  "shared", "shell",  "map",    "map_world1", "map_world2", "map_world3",
-        "level1", "level2", "level3", "level4", "level5", "level6",     "cups",       "slot",
-        "jigsaw", "memory", "maze",   "chain",  "end",    "intro"};
+        "loader",     "title",  "shared", "shell",  "map",    "map_chart", "map_world1", "map_world2",
+        "map_world3", "level1", "level2", "level3", "level4", "level5",    "level6",     "cups",
+        "slot",       "jigsaw", "memory", "maze",   "chain",  "end",       "intro"};
     return order;
 }
 

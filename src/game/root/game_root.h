@@ -129,8 +129,11 @@ public:
     engine::PictureRef mColorMatrix;  // the background through mMatrix (baked); null when untinted
     // "all_worlds_from_right", "all_worlds_from_left", "open_btn_world1".."3", "show_final_score".
     void show_page(const std::string& worl) override;
-    // "world1".."world3" tint the background; "all" removes the tint.
-    void set_bg(const std::string& worl);
+    // "world1".."world3" tint the background; "all" removes the tint. `then` runs once the
+    // world's pages are in (at once for "all").
+    void set_bg(const std::string& worl, std::function<void()> then = {});
+    // Releases the pages of the worlds not shown, each once its page is off the stage.
+    void release_unseen_worlds();
     void goto_final_score();
     void set_level_button_stars(int round, int stars) override;
     level_select* level_button(unsigned round) const;  // 1 to 12
@@ -234,7 +237,8 @@ private:
     void show_stop_message(const std::string& text);
     // Releases the groups neither resident (title, shell, map) nor in `wanted`, and asks for these.
     void keep_only(std::vector<std::string> wanted);
-    void go_to_frame(int frame);  // the frame once its groups are in
+    std::vector<std::string> groups_to_enter(int frame) const;  // what the frame waits for
+    void go_to_frame(int frame);                                // the frame once its groups are in
     void show_wait_indicator(bool on);
 
     std::shared_ptr<game_root> self();

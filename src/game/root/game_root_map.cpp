@@ -186,11 +186,14 @@ void game_root::show_page(const std::string& worl) {
     for (unsigned w = 1; w <= 3; ++w) {
         if (worl != "open_btn_world" + std::to_string(w)) continue;
         btn_back->visible = true;
-        map_page::slide(*worlds[w - 1], map_page::ON_STAGE);
-        for (unsigned o = 1; o <= 3; ++o)
-            if (o != w) map_page::place(*worlds[o - 1], map_page::PARKED_RIGHT);
         last_opened_world = w;
-        set_bg("world" + std::to_string(w));
+        // Its path is on its world's pages: the page comes on once they are in, never without it.
+        set_bg("world" + std::to_string(w), guarded([w](game_root& r) {
+                   map_page* worlds[3] = {r.page1.get(), r.page2.get(), r.page3.get()};
+                   map_page::slide(*worlds[w - 1], map_page::ON_STAGE);
+                   for (unsigned o = 1; o <= 3; ++o)
+                       if (o != w) map_page::place(*worlds[o - 1], map_page::PARKED_RIGHT);
+               }));
         return;
     }
     if (worl == "show_final_score") {
@@ -201,45 +204,70 @@ void game_root::show_page(const std::string& worl) {
     log_line("show_page: no page " + worl);
 }
 
-void game_root::set_bg(const std::string& worl) {
+void game_root::set_bg(const std::string& worl, std::function<void()> then) {
     static const std::pair<const char*, float> HUES[3] = {{"world1", 50}, {"world2", 100}, {"world3", -50}};
     colorFilter = {};
     for (auto& [w, hue] : HUES)
         if (worl == w) colorFilter.hue = hue;
     mMatrix = colorFilter.matrix();
-    auto* bg = child_as<engine::Bitmap>("bg_level_select");
     auto& assets = engine::rt().assets;
-    auto original = assets.picture("bg_level_select");
     // Each world's turned chart is baked on pages of its own (mMatrix applied to the plain
-    // one): nothing to make on the frame it is first shown, and only the shown one is held.
+    // one), with that world's path: nothing to make on the frame it is first shown, and only
+    // the shown world's are held. The plain chart has pages of its own too, held on the map
+    // screen (keep_only). "all", and any other name, take every filter off.
     const std::string turned = colorFilter.hue == 0 ? "" : "bg_level_select_" + worl;
-    const std::string plain_group = assets.group_of("bg_level_select");
-    for (auto& [w, hue] : HUES) {
-        const std::string g = assets.group_of(std::string("bg_level_select_") + w);
-        if (w != worl && !g.empty() && g != plain_group) assets.release_group(g);
-    }
     mColorMatrix = turned.empty() ? nullptr : assets.picture(turned);
-    if (bg) bg->picture = original;
-    // "all", and any other name, take every filter off.
-    if (!mColorMatrix) return;
-    const std::string group = assets.group_of(turned);
+    const engine::PictureRef want = mColorMatrix ? mColorMatrix : assets.picture("bg_level_select");
+    const std::string group = want ? assets.group_of(want->name) : "";
+    auto show = [want](game_root& r) {
+        if (auto* b = r.child_as<engine::Bitmap>("bg_level_select")) b->picture = want;
+        r.release_unseen_worlds();
+    };
     assets.request_group(group);
     if (assets.group_ready(group)) {
-        if (bg) bg->picture = mColorMatrix;
+        show(*this);
+        if (then) then();
         return;
     }
-    // In a window its page comes from a worker in a frame or two; the plain chart stays till then.
+    // In a window its pages come from a worker in a frame or two; the backdrop shown stays till then.
+    release_unseen_worlds();
     auto id = std::make_shared<engine::CallId>(0);
-    *id = engine::rt().clock.every_frame(guarded([id, want = mColorMatrix, group](game_root& r) {
-        auto& a = engine::rt().assets;
-        if (r.mColorMatrix != want) {  // another world, the overview or another screen since
+    *id = engine::rt().clock.every_frame(
+        guarded([id, turned = mColorMatrix, group, show, then = std::move(then)](game_root& r) {
+            auto& a = engine::rt().assets;
+            if (r.mColorMatrix != turned) {  // another world, the overview or another screen since
+                engine::rt().clock.cancel(*id);
+                return;
+            }
+            if (!a.group_ready(group)) return;
             engine::rt().clock.cancel(*id);
-            return;
+            show(r);
+            if (then) then();
+        }));
+}
+
+void game_root::release_unseen_worlds() {
+    auto& assets = engine::rt().assets;
+    const std::string plain_group = assets.group_of("bg_level_select");
+    const std::string shown = mColorMatrix ? assets.group_of(mColorMatrix->name) : "";
+    // What the background shows now stays until what replaces it is in.
+    auto* bg = child_as<engine::Bitmap>("bg_level_select");
+    const std::string showing = bg && bg->picture ? assets.group_of(bg->picture->name) : "";
+    bool sliding = false;
+    for (unsigned w = 1; w <= 3; ++w) {
+        const std::string g = assets.group_of("bg_level_select_world" + std::to_string(w));
+        if (g.empty() || g == plain_group || g == shown || g == showing) continue;
+        // A page on its way out keeps its path until it is off the stage.
+        const map_page* page = map_page_of(w);
+        if (page && page->visible && page->x > map_page::PARKED_LEFT && page->x < map_page::PARKED_RIGHT) {
+            sliding = true;
+            continue;
         }
-        if (!a.group_ready(group)) return;
-        engine::rt().clock.cancel(*id);
-        if (auto* b = r.child_as<engine::Bitmap>("bg_level_select")) b->picture = want;
-    }));
+        assets.release_group(g);
+    }
+    if (sliding)
+        engine::rt().clock.delay(map_page::SLIDE_SECONDS * 1000 + 50,
+                                 guarded([](game_root& r) { r.release_unseen_worlds(); }));
 }
 
 void game_root::goto_final_score() { go_to_frame(LEVELS_END); }

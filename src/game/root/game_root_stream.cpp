@@ -73,6 +73,7 @@ void game_root::start_streaming() {
     // In the order the player will want them. The next round's scene comes with the map: from
     // there a level takes a click and a fade, and the title holds enough already.
     for (const char* g : {"shell", "map"}) a.request_group(g);
+    a.request_group(a.group_of("bg_level_select"));  // the map's first visit shows the overview
     if (streaming_) return;
     auto id = std::make_shared<engine::CallId>(0);
     *id = engine::rt().clock.every_frame(guarded([id](game_root& r) {
@@ -119,8 +120,15 @@ void game_root::show_stop_message(const std::string& text) {
 void game_root::keep_only(std::vector<std::string> wanted) {
     wanted = with_resident(std::move(wanted));
     auto& a = engine::rt().assets;
-    // Back from a world's bonus game the map is still on, in that world's colours.
+    // Back from a world's bonus game the map is still on, in that world's colours, and back
+    // from a scene its world's page is there at once, path and all.
     if (mColorMatrix) wanted.push_back(a.group_of(mColorMatrix->name));
+    if (last_opened_world >= 1 && last_opened_world <= 3)
+        wanted.push_back(a.group_of("bg_level_select_world" + std::to_string(last_opened_world)));
+    // The plain chart, the overview's, is held on the map alone (and for it).
+    if (std::find(wanted.begin(), wanted.end(), "map") != wanted.end() &&
+        (current_frame() == LEVEL_SELECT || !mColorMatrix))
+        wanted.push_back(a.group_of("bg_level_select"));
     for (const std::string& g : a.groups())
         if (std::find(wanted.begin(), wanted.end(), g) == wanted.end()) a.release_group(g);
     for (const std::string& g : wanted) a.request_group(g);
@@ -156,8 +164,16 @@ void game_root::when_ready(const std::vector<std::string>& groups, std::function
     }));
 }
 
+std::vector<std::string> game_root::groups_to_enter(int frame) const {
+    std::vector<std::string> groups = groups_of_frame(frame);
+    // The world page left on the stage shows again at once, with its path; else the plain chart.
+    if (frame == LEVEL_SELECT)
+        groups.push_back(engine::rt().assets.group_of(mColorMatrix ? mColorMatrix->name : "bg_level_select"));
+    return groups;
+}
+
 void game_root::go_to_frame(int frame) {
-    when_ready(groups_of_frame(frame), guarded([frame](game_root& r) { r.goto_and_stop(frame); }));
+    when_ready(groups_to_enter(frame), guarded([frame](game_root& r) { r.goto_and_stop(frame); }));
 }
 
 // Three dots that pulse in turn, low on the black: the game is waiting, not frozen.

@@ -1,6 +1,7 @@
 // Implements picture loading and saving for the SDL backend: baked pages are raw RGBA in one LZ4
-// block, decoded straight into the image; SDL_image reads PNG (and the other formats it was built
-// with) and writes PNG; SDL converts every surface layout to straight RGBA.
+// block, decoded straight into the image or into the texture's own memory; SDL_image reads PNG
+// (and the other formats it was built with) and writes PNG; SDL converts every surface layout to
+// straight RGBA.
 #include "platform/sdl/sdl_image_io.h"
 
 #include <cstdio>
@@ -42,16 +43,17 @@ SDL_Surface* image_surface(const engine::Image& image) {
                                               SDL_PIXELFORMAT_RGBA32);
 }
 
-bool load_page(const std::string& path, engine::Image& out, std::string& error) {
-    // `out` may bring a buffer of an earlier page: decoding into it spares the page faults of a
-    // fresh one. It is emptied on failure.
-    auto fail = [&](std::string e) {
-        out = engine::Image();
-        error = std::move(e);
-        return false;
-    };
+namespace {
+
+// Reads a page's file and decodes its pixels where `target` says, once the header's size is known:
+// `target(width, height)` gives the bytes to fill, or nullptr to refuse.
+template <typename Target>
+bool decode_page(const std::string& path, Target target, std::string& error) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) return fail("cannot open " + path);
+    if (!f) {
+        error = "cannot open " + path;
+        return false;
+    }
     // Read at its size in one go, into bytes left unset: the file fills them.
     size_t size = 0;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
@@ -59,20 +61,55 @@ bool load_page(const std::string& path, engine::Image& out, std::string& error) 
         if (end > 0) size = size_t(end);
         std::rewind(f.get());
     }
-    std::unique_ptr<char[]> bytes(new char[size + 1]);
-    if (size > 0 && std::fread(bytes.get(), 1, size, f.get()) != size) size = 0;
+    std::unique_ptr<char[]> file(new char[size + 1]);
+    if (size > 0 && std::fread(file.get(), 1, size, f.get()) != size) size = 0;
+    const char* bytes = file.get();
     int w = 0, h = 0;
-    if (!page_size(bytes.get(), size, w, h)) return fail("not a page: " + path);
+    if (!page_size(bytes, size, w, h)) {
+        error = "not a page: " + path;
+        return false;
+    }
     const size_t raw = size_t(w) * size_t(h) * 4;
     const size_t most = size_t(std::numeric_limits<int>::max());  // what LZ4 counts in
-    if (raw > most || size - PAGE_HEADER > most) return fail("page too large: " + path);
-    out.width = w;
-    out.height = h;
-    out.rgba.resize(raw);  // no work when the buffer is of the same size
-    const int n = LZ4_decompress_safe(bytes.get() + PAGE_HEADER, reinterpret_cast<char*>(out.rgba.data()),
-                                      int(size - PAGE_HEADER), int(raw));
-    if (n != int(raw)) return fail("damaged page: " + path);
+    if (raw > most || size - PAGE_HEADER > most) {
+        error = "page too large: " + path;
+        return false;
+    }
+    uint8_t* pixels = target(w, h);
+    if (!pixels) {
+        error = "the page " + path + " is not of the size its header gave";
+        return false;
+    }
+    const int n =
+        LZ4_decompress_safe(bytes + PAGE_HEADER, reinterpret_cast<char*>(pixels), int(size - PAGE_HEADER), int(raw));
+    if (n != int(raw)) {
+        error = "damaged page: " + path;
+        return false;
+    }
     return true;
+}
+
+}  // namespace
+
+bool load_page(const std::string& path, engine::Image& out, std::string& error) {
+    // `out` may bring a buffer of an earlier page: decoding into it spares the page faults of a
+    // fresh one. It is emptied on failure.
+    const bool ok = decode_page(
+        path,
+        [&out](int w, int h) {
+            out.width = w;
+            out.height = h;
+            out.rgba.resize(size_t(w) * size_t(h) * 4);  // no work when the buffer is of the same size
+            return out.rgba.data();
+        },
+        error);
+    if (!ok) out = engine::Image();
+    return ok;
+}
+
+bool load_page_into(const std::string& path, uint8_t* pixels, int width, int height, std::string& error) {
+    return decode_page(
+        path, [&](int w, int h) { return w == width && h == height ? pixels : nullptr; }, error);
 }
 
 bool load_png(const std::string& path, engine::Image& out, std::string& error) {

@@ -205,6 +205,11 @@ bool SdlPlatform::load_image(const std::string& path, engine::Image& out, std::s
     return ok;
 }
 
+bool SdlPlatform::load_page_into(const std::string& path, uint8_t* pixels, int width, int height, std::string& error) {
+    // No SDL call: a worker may run it without giving anything back.
+    return sdl::load_page_into(path, pixels, width, height, error);
+}
+
 bool SdlPlatform::save_png(const std::string& path, const engine::Image& image, std::string& error) {
     return sdl::save_png(path, image, error);
 }

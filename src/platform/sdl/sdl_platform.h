@@ -26,6 +26,7 @@ public:
     engine::AudioDevice& audio() override { return *audio_; }
 
     bool load_image(const std::string& path, engine::Image& out, std::string& error) override;
+    bool load_page_into(const std::string& path, uint8_t* pixels, int width, int height, std::string& error) override;
     bool save_png(const std::string& path, const engine::Image& image, std::string& error) override;
     std::string base_path() override;
     bool file_ready(const std::string& path) override;

@@ -33,6 +33,11 @@ bool is_software(SDL_Renderer* r) {
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void set_texture_modes(SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+}
+
 SDL_Texture* make_texture(SDL_Renderer* r, const engine::Image& image) {
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) return nullptr;
@@ -40,8 +45,7 @@ SDL_Texture* make_texture(SDL_Renderer* r, const engine::Image& image) {
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    set_texture_modes(t);
     return t;
 }
 
@@ -182,6 +186,31 @@ void SdlRenderer::update_texture(engine::TextureId id, const engine::Image& imag
     ++changes_;
 }
 
+uint8_t* SdlRenderer::begin_texture(engine::TextureId& id, int width, int height) {
+    // A GL's streaming texture keeps a copy of its pixels besides the driver's: no saving there.
+    if (!software_ || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!t) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 || pitch != width * 4) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    set_texture_modes(t);
+    id = next_id_++;
+    textures_[id] = Texture{t, width, height, true};
+    return static_cast<uint8_t*>(pixels);
+}
+
+void SdlRenderer::end_texture(engine::TextureId id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || !it->second.locked) return;
+    SDL_UnlockTexture(it->second.sdl);
+    it->second.locked = false;
+    ++changes_;
+}
+
 void SdlRenderer::destroy_texture(engine::TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
@@ -243,7 +272,7 @@ void SdlRenderer::draw_triangles(engine::TextureId texture, const engine::Vertex
             return;
         }
         tex = it->second.sdl;
-        if (!tex) return;
+        if (!tex || it->second.locked) return;
     }
     SDL_BlendMode mode = blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
                          : blend == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE

@@ -26,6 +26,9 @@ public:
     engine::TextureId create_texture(const engine::Image& image) override;
     void update_texture(engine::TextureId id, const engine::Image& image) override;
     void destroy_texture(engine::TextureId id) override;
+    // The software renderer's textures are surfaces in memory: locked, a page decodes into them.
+    uint8_t* begin_texture(engine::TextureId& id, int width, int height) override;
+    void end_texture(engine::TextureId id) override;
     void begin_frame(engine::Color clear) override;
     void draw_triangles(engine::TextureId texture, const engine::Vertex* vertices, int vertex_count, const int* indices,
                         int index_count, engine::BlendMode blend) override;
@@ -46,6 +49,7 @@ private:
     struct Texture {
         SDL_Texture* sdl = nullptr;  // null when SDL could not make it: draws with it are skipped
         int w = 0, h = 0;
+        bool locked = false;  // being filled (begin_texture): not drawn yet
     };
 
     SDL_Renderer* renderer_ = nullptr;
