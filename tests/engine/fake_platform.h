@@ -14,6 +14,7 @@ struct FakeRenderer : engine::Renderer {
         std::vector<engine::Vertex> vertices;
         int indices;
         engine::BlendMode blend;
+        std::vector<engine::Rect> rects;  // a rectangle fill's (its vertices are given as well)
     };
     engine::TextureId next = 1;
     std::map<engine::TextureId, engine::Image> textures;
@@ -40,7 +41,11 @@ struct FakeRenderer : engine::Renderer {
     }
     void draw_triangles(engine::TextureId texture, const engine::Vertex* v, int n, const int*, int ni,
                         engine::BlendMode blend) override {
-        draws.push_back({texture, std::vector<engine::Vertex>(v, v + n), ni, blend});
+        draws.push_back({texture, std::vector<engine::Vertex>(v, v + n), ni, blend, {}});
+    }
+    void fill_rects(const engine::Rect* rects, int count, engine::Color color, engine::BlendMode blend) override {
+        Renderer::fill_rects(rects, count, color, blend);
+        draws.back().rects.assign(rects, rects + count);
     }
     void set_clip(const engine::Rect* r) override {
         clips.push_back(r ? std::vector<engine::Rect>{*r} : std::vector<engine::Rect>{});

@@ -120,6 +120,7 @@ RawSdlReplay::Counts RawSdlReplay::classify(const std::vector<DrawCall>& calls) 
     Counts n;
     Copy copy;
     for (const auto& c : calls) {
+        if (c.kind == DrawCall::Kind::Rects) ++n.fills;
         if (c.kind != DrawCall::Kind::Triangles) continue;
         auto it = c.texture ? textures_.find(c.texture) : textures_.end();
         const Shape shape = it != textures_.end() ? as_copy(c, it->second, copy) : Shape::Other;
@@ -166,6 +167,22 @@ void RawSdlReplay::geometry(const DrawCall& c, SDL_Texture* tex) {
                        c.indices.empty() ? nullptr : c.indices.data(), int(c.indices.size()));
 }
 
+void RawSdlReplay::fill(const DrawCall& c) {
+    const float s = fit_.scale;
+    rect_scratch_.clear();
+    for (const auto& r : c.rects) {
+        const int x0 = std::clamp(int(std::lround(r.x * s)), 0, fit_.w);
+        const int y0 = std::clamp(int(std::lround(r.y * s)), 0, fit_.h);
+        const int x1 = std::clamp(int(std::lround(r.right() * s)), 0, fit_.w);
+        const int y1 = std::clamp(int(std::lround(r.bottom() * s)), 0, fit_.h);
+        if (x1 > x0 && y1 > y0) rect_scratch_.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (rect_scratch_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(c.blend));
+    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+    SDL_RenderFillRects(renderer_, rect_scratch_.data(), int(rect_scratch_.size()));
+}
+
 void RawSdlReplay::begin() {
     int out_w = 0, out_h = 0;
     if (target_) {
@@ -189,6 +206,10 @@ void RawSdlReplay::draw_one(const DrawCall& c) {
         return;
     }
     if (clip_empty_) return;
+    if (c.kind == DrawCall::Kind::Rects) {
+        fill(c);
+        return;
+    }
     SDL_Texture* tex = nullptr;
     const Texture* t = nullptr;
     if (c.texture) {
@@ -230,7 +251,7 @@ std::vector<double> RawSdlReplay::time_each(const std::vector<DrawCall>& calls) 
         auto t0 = clk::now();
         draw_one(calls[i]);
         finish();
-        if (calls[i].kind == DrawCall::Kind::Triangles)
+        if (calls[i].kind != DrawCall::Kind::Clip)
             us[i] = std::chrono::duration<double, std::micro>(clk::now() - t0).count();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

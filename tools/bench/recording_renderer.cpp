@@ -38,6 +38,18 @@ void RecordingRenderer::draw_triangles(engine::TextureId texture, const engine::
     if (!muted) inner_.draw_triangles(texture, vertices, vertex_count, indices, index_count, blend);
 }
 
+void RecordingRenderer::fill_rects(const engine::Rect* rects, int count, engine::Color color, engine::BlendMode blend) {
+    if (recording) {
+        DrawCall c;
+        c.kind = DrawCall::Kind::Rects;
+        c.rects.assign(rects, rects + count);
+        c.color = color;
+        c.blend = blend;
+        calls.push_back(std::move(c));
+    }
+    if (!muted) inner_.fill_rects(rects, count, color, blend);
+}
+
 void RecordingRenderer::set_clip(const engine::Rect* stage_rect) {
     if (recording) {
         DrawCall c;

@@ -92,10 +92,10 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
     std::map<std::string, std::pair<double, int>> groups;  // what a draw shows: its cost and count
     for (size_t j = 0; j < cost.size(); ++j) {
         const DrawCall& c = calls[cost[j].second];
-        std::string name = c.texture ? "texture " + std::to_string(c.texture) : "solid fill";
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (auto& v : c.vertices)
-            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        std::string name = c.texture                         ? "texture " + std::to_string(c.texture)
+                           : c.kind == DrawCall::Kind::Rects ? "rectangle fill"
+                                                             : "solid fill";
+        const engine::Rect box = c.box();
         if (c.texture && !c.vertices.empty()) {
             auto [tw, th] = raw.texture_size(c.texture);
             float u = c.vertices[0].u, v = c.vertices[0].v;
@@ -110,8 +110,10 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
         if (j >= 10) continue;
         top.push_back({{"draw", cost[j].second},
                        {"what", name},
-                       {"stage_box", {std::lround(x0), std::lround(y0), std::lround(x1 - x0), std::lround(y1 - y0)}},
-                       {"alpha", c.vertices.empty() ? 0 : c.vertices[0].color.a},
+                       {"stage_box", {std::lround(box.x), std::lround(box.y), std::lround(box.w), std::lround(box.h)}},
+                       {"alpha", c.kind == DrawCall::Kind::Rects ? c.color.a
+                                 : c.vertices.empty()            ? 0
+                                                                 : c.vertices[0].color.a},
                        {"us", std::round(cost[j].first)}});
     }
     std::vector<std::pair<double, std::string>> by_cost;
@@ -148,12 +150,11 @@ recorded take(RecordingRenderer& rec, engine::Runtime& rt, const RawSdlReplay& r
             continue;
         }
         if (c.texture) ++r.textured;
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (auto& v : c.vertices)
-            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
-        const bool outside = x1 <= 0 || y1 <= 0 || x0 >= engine::STAGE_WIDTH || y0 >= engine::STAGE_HEIGHT;
+        const engine::Rect b = c.box();
+        const bool outside =
+            b.right() <= 0 || b.bottom() <= 0 || b.x >= engine::STAGE_WIDTH || b.y >= engine::STAGE_HEIGHT;
         r.off_stage += outside;
-        if (!outside && x1 > x0 && y1 > y0) r.visible.push_back(c);
+        if (!outside && !b.empty()) r.visible.push_back(c);
     }
     return r;
 }
@@ -337,6 +338,7 @@ json measure_frames(BenchRig& rig, engine::Runtime& rt, const SceneBenchOptions&
               {"raw_skipped_empty", first.counts.empty},
               {"raw_turned_copies", first.counts.turned},
               {"raw_geometry", first.counts.geometry},
+              {"raw_rect_fills", first.counts.fills},
               {"engine_frame_us", spread(engine_us)},
               {"raw_sdl_frame_us", spread(raw_us)},
               {"raw_sdl_on_stage_only_us", spread(visible_us)},
