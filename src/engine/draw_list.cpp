@@ -190,6 +190,7 @@ void DrawList::drop_hidden() {
     for (size_t i = 0; i < commands_.size(); ++i)
         if (keep[i]) commands_[out++] = commands_[i];
     commands_.resize(out);
+    if (covered({0, 0, float(STAGE_WIDTH), float(STAGE_HEIGHT)}, opaque)) clear_color.a = 0;
 }
 
 void DrawList::replay(Renderer& r) const {

@@ -28,7 +28,8 @@ public:
     void pass_textures_to(Renderer* textures) { textures_ = textures; }
     void clear();
     // Leaves out every draw whose pixels all lie under opaque upright quads or rectangle fills
-    // drawn after it, or wholly outside its clip.
+    // drawn after it, or wholly outside its clip. When they cover the whole stage, the clear
+    // colour loses its alpha: the renderer need not clear.
     void drop_hidden();
     // Hands the draws to `r` in order, clips included (after its begin_frame).
     void replay(Renderer& r) const;

@@ -31,6 +31,8 @@ public:
     virtual TextureId create_texture(const Image& image) = 0;
     virtual void update_texture(TextureId id, const Image& image) = 0;  // same size as created
     virtual void destroy_texture(TextureId id) = 0;
+    // A clear of no alpha says the frame's draws cover the whole stage opaquely: only what lies
+    // around the stage needs clearing.
     virtual void begin_frame(Color clear) = 0;
     // Indexed triangles in stage units; texture 0 draws the vertex colours alone.
     virtual void draw_triangles(TextureId texture, const Vertex* vertices, int vertex_count, const int* indices,

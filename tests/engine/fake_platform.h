@@ -34,7 +34,9 @@ struct FakeRenderer : engine::Renderer {
     }
     void destroy_texture(engine::TextureId id) override { textures.erase(id); }
     uint64_t changes() const override { return changed; }
-    void begin_frame(engine::Color) override {
+    engine::Color clear;
+    void begin_frame(engine::Color c) override {
+        clear = c;
         ++frames;
         draws.clear();
         clips.clear();

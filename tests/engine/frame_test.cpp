@@ -225,9 +225,15 @@ TEST(EngineFrame, ASolidPictureHidesWhatIsWhollyUnderIt) {
     rt.render();
     ASSERT_EQ(platform.gfx.draws.size(), 1u) << "of " << all + 1 << " draws";
     EXPECT_EQ(platform.gfx.draws[0].texture, cover->picture->texture);
+    EXPECT_EQ(platform.gfx.clear.a, 0) << "the stage is covered: no need to clear it";
+    cover->x = 0.5f;
+    rt.render();
+    EXPECT_EQ(platform.gfx.clear.a, 255) << "a sliver of stage shows beside the cover";
+    cover->x = 0;
     cover->alpha = 0.99f;
     rt.render();
     EXPECT_EQ(platform.gfx.draws.size(), all + 1) << "a cover that lets light through hides nothing";
+    EXPECT_EQ(platform.gfx.clear.a, 255);
 }
 
 // As the night's darkness lies around the torch's hole: four rectangles of one solid shape.
@@ -249,6 +255,7 @@ TEST(EngineFrame, ASolidRingOfRectanglesHidesWhatIsWhollyUnderItButNotTheHole) {
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0].texture, f.soft->picture->texture) << "the picture partly in the hole stays";
     EXPECT_EQ(d[1].rects.size(), 4u);
+    EXPECT_EQ(f.platform.gfx.clear.a, 255) << "the stage shows through the hole";
     dark->rotation = 0.5f;
     f.rt.render();
     EXPECT_EQ(d.size(), 3u) << "turned, the ring is triangles: no cover is sure then";

@@ -180,6 +180,10 @@ TEST(HeadlessPlatform, ClearCoversTheWholeStage) {
     for (size_t i = 0; i < f.rgba.size(); i += 4)
         if (f.rgba[i] != c.r || f.rgba[i + 1] != c.g || f.rgba[i + 2] != c.b || f.rgba[i + 3] != 255) ++off;
     EXPECT_EQ(off, 0u) << "pixels that are not the clear colour (a margin or an offset)";
+    // A clear of no alpha: the draws cover the stage, and what was there stays until they do.
+    p->renderer().begin_frame(Color{1, 2, 3, 0});
+    EXPECT_EQ(p->renderer().read_frame().rgba, f.rgba);
+    p->renderer().end_frame();
 }
 
 TEST(HeadlessPlatform, OnlyOnePlatformAtATime) {

@@ -9,12 +9,13 @@
 namespace bench {
 
 struct DrawCall {
-    enum class Kind { Triangles, Rects, Clip } kind = Kind::Triangles;
+    // Clear: the frame's clear colour, first of its calls (no alpha: the draws cover the stage).
+    enum class Kind { Triangles, Rects, Clip, Clear } kind = Kind::Triangles;
     engine::TextureId texture = 0;
     std::vector<engine::Vertex> vertices;
     std::vector<int> indices;         // empty: the vertices are taken three by three
     std::vector<engine::Rect> rects;  // Rects: upright, all of `color`
-    engine::Color color;
+    engine::Color color;              // Rects, Clear
     engine::BlendMode blend = engine::BlendMode::Normal;
     bool has_clip = false;  // Clip: false removes it
     engine::Rect clip;

@@ -70,7 +70,7 @@ private:
     void set_clip(const DrawCall& c);
     void geometry(const DrawCall& c, SDL_Texture* tex);
     void fill(const DrawCall& c);
-    void begin();
+    void begin(const std::vector<DrawCall>& calls);
     void draw_one(const DrawCall& c);
 
     SDL_Renderer* renderer_ = nullptr;

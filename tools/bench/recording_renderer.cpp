@@ -21,7 +21,13 @@ void RecordingRenderer::destroy_texture(engine::TextureId id) {
 }
 
 void RecordingRenderer::begin_frame(engine::Color clear) {
-    if (recording) calls.clear();
+    if (recording) {
+        calls.clear();
+        DrawCall c;
+        c.kind = DrawCall::Kind::Clear;
+        c.color = clear;
+        calls.push_back(std::move(c));
+    }
     if (!muted) inner_.begin_frame(clear);
 }
 

@@ -94,6 +94,7 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
         const DrawCall& c = calls[cost[j].second];
         std::string name = c.texture                         ? "texture " + std::to_string(c.texture)
                            : c.kind == DrawCall::Kind::Rects ? "rectangle fill"
+                           : c.kind == DrawCall::Kind::Clear ? "clear"
                                                              : "solid fill";
         const engine::Rect box = c.box();
         if (c.texture && !c.vertices.empty()) {
@@ -107,8 +108,19 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
         auto& g = groups[name];
         g.first += cost[j].first;
         ++g.second;
-        if (j >= 10) continue;
+        if (j >= 16) continue;
+        // Texels across per stage unit: 1 for a picture drawn at its art's own size.
+        double texels = 0;
+        if (c.texture && c.vertices.size() >= 2 && box.w > 0) {
+            float u0 = c.vertices[0].u, u1 = u0;
+            for (auto& q : c.vertices) u0 = std::min(u0, q.u), u1 = std::max(u1, q.u);
+            texels = std::round(double(u1 - u0) * raw.texture_size(c.texture).first / box.w * 100) / 100;
+        }
         top.push_back({{"draw", cost[j].second},
+                       {"blend", c.blend == engine::BlendMode::Opaque     ? "opaque"
+                                 : c.blend == engine::BlendMode::Additive ? "additive"
+                                                                          : "normal"},
+                       {"texels_per_unit", texels},
                        {"what", name},
                        {"stage_box", {std::lround(box.x), std::lround(box.y), std::lround(box.w), std::lround(box.h)}},
                        {"alpha", c.kind == DrawCall::Kind::Rects ? c.color.a
@@ -132,6 +144,7 @@ struct recorded {
     std::vector<DrawCall> calls, visible;  // visible leaves out what a hand-written frame would
     RawSdlReplay::Counts counts;
     int textured = 0, clips = 0, off_stage = 0;
+    bool stage_covered = false;  // the draws cover it: it is not cleared
 };
 
 recorded take(RecordingRenderer& rec, engine::Runtime& rt, const RawSdlReplay& raw) {
@@ -144,6 +157,11 @@ recorded take(RecordingRenderer& rec, engine::Runtime& rt, const RawSdlReplay& r
     // Left out: draws wholly off the stage (parked clips and popups) and pictures of no area
     // (nodes at scale 0).
     for (auto& c : r.calls) {
+        if (c.kind == DrawCall::Kind::Clear) {
+            r.visible.push_back(c);
+            r.stage_covered = c.color.a == 0;
+            continue;
+        }
         if (c.kind == DrawCall::Kind::Clip) {
             ++r.clips;
             r.visible.push_back(c);
@@ -331,7 +349,8 @@ json measure_frames(BenchRig& rig, engine::Runtime& rt, const SceneBenchOptions&
               {"output_px", {rig.out_w, rig.out_h}},
               {"frames", o.frames},
               {"pictures", first.textured},
-              {"solid_fills", int(first.calls.size()) - first.textured - first.clips},
+              {"solid_fills", int(first.calls.size()) - first.textured - first.clips - 1},
+              {"stage_covered", first.stage_covered},
               {"clips", first.clips},
               {"draws_wholly_off_stage", first.off_stage},
               {"raw_copies", first.counts.copies},

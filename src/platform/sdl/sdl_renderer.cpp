@@ -201,16 +201,33 @@ void SdlRenderer::begin_frame(engine::Color clear) {
     clip_empty_ = false;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool covered = clear.a == 0;
     if (target_) {
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(renderer_);
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer_);
+        }
+    } else if (software_) {
+        // Each pixel once: the letterbox margins here, the stage below unless the draws cover it.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const int right = fit_.x + fit_.w, below = fit_.y + fit_.h;
+        SDL_Rect margins[4];
+        int n = 0;
+        if (fit_.y > 0) margins[n++] = {0, 0, w, fit_.y};
+        if (below < h) margins[n++] = {0, below, w, h - below};
+        if (fit_.x > 0) margins[n++] = {0, fit_.y, fit_.x, fit_.h};
+        if (right < w) margins[n++] = {right, fit_.y, w - right, fit_.h};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (n > 0) SDL_RenderFillRects(renderer_, margins, n);
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the letterbox margins
         SDL_RenderClear(renderer_);
     }
     SDL_Rect vp{fit_.x, fit_.y, fit_.w, fit_.h};
     SDL_RenderSetViewport(renderer_, &vp);
-    if (!target_) {
+    if (!target_ && !covered) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderFillRect(renderer_, nullptr);
