@@ -170,17 +170,12 @@ void RawSdlReplay::geometry(const DrawCall& c, SDL_Texture* tex) {
 void RawSdlReplay::fill(const DrawCall& c) {
     const float s = fit_.scale;
     rect_scratch_.clear();
-    for (const auto& r : c.rects) {
-        const int x0 = std::clamp(int(std::lround(r.x * s)), 0, fit_.w);
-        const int y0 = std::clamp(int(std::lround(r.y * s)), 0, fit_.h);
-        const int x1 = std::clamp(int(std::lround(r.right() * s)), 0, fit_.w);
-        const int y1 = std::clamp(int(std::lround(r.bottom() * s)), 0, fit_.h);
-        if (x1 > x0 && y1 > y0) rect_scratch_.push_back({x0, y0, x1 - x0, y1 - y0});
-    }
+    for (const auto& r : c.rects)
+        if (!r.empty()) rect_scratch_.push_back({r.x * s, r.y * s, r.right() * s - r.x * s, r.bottom() * s - r.y * s});
     if (rect_scratch_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(c.blend));
     SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-    SDL_RenderFillRects(renderer_, rect_scratch_.data(), int(rect_scratch_.size()));
+    SDL_RenderFillRectsF(renderer_, rect_scratch_.data(), int(rect_scratch_.size()));
 }
 
 void RawSdlReplay::begin(const std::vector<DrawCall>& calls) {

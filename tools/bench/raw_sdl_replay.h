@@ -1,7 +1,7 @@
 #pragma once
 // The engine's recorded frame drawn again with plain SDL: each picture a SDL_RenderCopyExF of its
 // atlas rectangle with its colour and alpha modulation, in the recorded order; rectangle fills
-// are SDL_RenderFillRects of the same whole pixels; only what is not an upright-or-rotated picture
+// are SDL_RenderFillRectsF of the same output rectangles; only what is not an upright-or-rotated picture
 // (solid triangles, skewed or shaded ones) goes to SDL_RenderGeometry.
 // It keeps its own copy of every texture the engine makes.
 #include <memory>
@@ -79,7 +79,7 @@ private:
     bool clip_empty_ = false;
     std::unordered_map<engine::TextureId, Texture> textures_;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<SDL_Rect> rect_scratch_;
+    std::vector<SDL_FRect> rect_scratch_;
 };
 
 }  // namespace bench

@@ -327,22 +327,18 @@ void SdlRenderer::fill_rects(const engine::Rect* rects, int count, engine::Color
     if (!rects || count <= 0 || clip_empty_ || fit_.w <= 0 || fit_.h <= 0) return;
     const float s = fit_.scale;
     rects_.clear();
-    // Whole pixels whose centres fall inside, as the triangles would cover them: SDL's software
-    // path would cut fractions off instead.
+    // In output pixels as the triangles' corners would be: SDL's software path fills an upright
+    // solid quad as just this rectangle, so the pixels stay the same.
     for (int i = 0; i < count; ++i) {
         const engine::Rect& r = rects[i];
-        const int x0 = std::clamp(int(std::lround(r.x * s)), 0, fit_.w);
-        const int y0 = std::clamp(int(std::lround(r.y * s)), 0, fit_.h);
-        const int x1 = std::clamp(int(std::lround(r.right() * s)), 0, fit_.w);
-        const int y1 = std::clamp(int(std::lround(r.bottom() * s)), 0, fit_.h);
-        if (x1 > x0 && y1 > y0) rects_.push_back({x0, y0, x1 - x0, y1 - y0});
+        if (!r.empty()) rects_.push_back({r.x * s, r.y * s, r.right() * s - r.x * s, r.bottom() * s - r.y * s});
     }
     if (rects_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
                                           : blend == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
                                                                                : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    if (SDL_RenderFillRects(renderer_, rects_.data(), int(rects_.size())) != 0)
+    if (SDL_RenderFillRectsF(renderer_, rects_.data(), int(rects_.size())) != 0)
         log_(std::string("fill_rects: ") + SDL_GetError());
 }
 

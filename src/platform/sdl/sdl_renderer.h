@@ -60,7 +60,7 @@ private:
     engine::TextureId next_id_ = 1;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<SDL_Rect> rects_;
+    std::vector<SDL_FRect> rects_;
     LogOnce log_;
 };
 
