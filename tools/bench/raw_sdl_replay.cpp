@@ -207,6 +207,12 @@ void RawSdlReplay::begin(const std::vector<DrawCall>& calls) {
     }
     SDL_Rect vp{fit_.x, fit_.y, fit_.w, fit_.h};
     SDL_RenderSetViewport(renderer_, &vp);
+    if (clear.a == 0 && !target_) {
+        // The last column and row, which draws cut to whole pixels may leave.
+        const SDL_Rect edges[2] = {{fit_.w - 1, 0, 1, fit_.h}, {0, fit_.h - 1, fit_.w, 1}};
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRects(renderer_, edges, 2);
+    }
 }
 
 void RawSdlReplay::draw_one(const DrawCall& c) {

@@ -227,11 +227,17 @@ void SdlRenderer::begin_frame(engine::Color clear) {
     }
     SDL_Rect vp{fit_.x, fit_.y, fit_.w, fit_.h};
     SDL_RenderSetViewport(renderer_, &vp);
-    if (!target_ && !covered) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (target_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    if (!covered) {
         SDL_RenderFillRect(renderer_, nullptr);
+        return;
     }
+    // The stage may end part way into its last column and row, which the draws, cut to whole
+    // pixels, do not reach: those are cleared still.
+    const SDL_Rect edges[2] = {{fit_.w - 1, 0, 1, fit_.h}, {0, fit_.h - 1, fit_.w, 1}};
+    SDL_RenderFillRects(renderer_, edges, 2);
 }
 
 void SdlRenderer::draw_triangles(engine::TextureId texture, const engine::Vertex* vertices, int vertex_count,
