@@ -90,6 +90,7 @@ private:
 
 // Vector drawing, tessellated into triangles at run time: filled rectangles, rounded
 // rectangles, circles, polygons, quadratic curves and hairline strokes; solid or picture fills.
+// Solid rectangles stay rectangles, which an upright transform draws as rectangle fills.
 class Shape : public Node {
 public:
     void clear();
@@ -112,6 +113,8 @@ private:
         PictureRef picture;  // null: solid
         std::vector<Vertex> vertices;
         std::vector<int> indices;
+        std::vector<Rect> rects;  // solid rectangles of `rect_color`, when there are no vertices
+        Color rect_color;
     };
     std::vector<Batch> batches_;
     Rect bounds_;

@@ -13,10 +13,14 @@ bool same_vertex(const Vertex& a, const Vertex& b) {
            a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
+bool same_color(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Where they lie in their lists aside.
 bool same_command(const DrawList::Command& a, const DrawList::Command& b) {
     return a.texture == b.texture && a.blend == b.blend && a.clipped == b.clipped &&
-           (!a.clipped || same_rect(a.clip, b.clip)) && a.first_vertex == b.first_vertex &&
-           a.vertex_count == b.vertex_count && a.first_index == b.first_index && a.index_count == b.index_count;
+           (!a.clipped || same_rect(a.clip, b.clip)) && a.vertex_count == b.vertex_count &&
+           a.index_count == b.index_count && a.rect_count == b.rect_count &&
+           (a.rect_count == 0 || same_color(a.color, b.color));
 }
 
 Rect meet(const Rect& a, const Rect& b) {
@@ -90,6 +94,7 @@ void DrawList::clear() {
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+    rects_.clear();
     clipped_ = false;
     clear_color = Color{};
 }
@@ -116,6 +121,21 @@ void DrawList::draw_triangles(TextureId texture, const Vertex* vertices, int ver
     commands_.push_back(c);
 }
 
+void DrawList::fill_rects(const Rect* rects, int count, Color color, BlendMode blend) {
+    if (!rects || count <= 0) return;
+    Command c;
+    c.blend = blend;
+    c.clipped = clipped_;
+    c.clip = clip_;
+    c.first_vertex = uint32_t(vertices_.size());
+    c.first_index = uint32_t(indices_.size());
+    c.first_rect = uint32_t(rects_.size());
+    c.rect_count = uint32_t(count);
+    c.color = color;
+    rects_.insert(rects_.end(), rects, rects + count);
+    commands_.push_back(c);
+}
+
 void DrawList::set_clip(const Rect* stage_rect) {
     clipped_ = stage_rect != nullptr;
     clip_ = stage_rect ? *stage_rect : Rect{};
@@ -126,6 +146,21 @@ void DrawList::drop_hidden() {
     std::vector<bool> keep(commands_.size(), true);
     for (size_t i = commands_.size(); i-- > 0;) {
         const Command& c = commands_[i];
+        if (c.rect_count > 0) {
+            const Rect* rs = rects_.data() + c.first_rect;
+            Rect box;
+            for (uint32_t k = 0; k < c.rect_count; ++k) box = box.united(c.clipped ? meet(rs[k], c.clip) : rs[k]);
+            if (box.empty() || covered(box, opaque)) {
+                keep[i] = false;
+                continue;
+            }
+            if (c.blend != BlendMode::Opaque) continue;
+            for (uint32_t k = 0; k < c.rect_count; ++k) {
+                const Rect fill = c.clipped ? meet(rs[k], c.clip) : rs[k];
+                if (!fill.empty()) opaque.push_back(fill);
+            }
+            continue;
+        }
         const Vertex* v = vertices_.data() + c.first_vertex;
         float l = v[0].x, t = v[0].y, r = l, b = t;
         for (uint32_t k = 1; k < c.vertex_count; ++k) {
@@ -155,6 +190,12 @@ void DrawList::drop_hidden() {
     for (size_t i = 0; i < commands_.size(); ++i)
         if (keep[i]) commands_[out++] = commands_[i];
     commands_.resize(out);
+    // The clear is left out only where the covers overlap: two that merely touch at a fraction of a
+    // pixel could round apart and show the frame before through a seam.
+    constexpr float SEAM = 0.5f;
+    for (Rect& o : opaque) o = {o.x + SEAM, o.y + SEAM, o.w - 2 * SEAM, o.h - 2 * SEAM};
+    std::erase_if(opaque, [](const Rect& o) { return o.w <= 0 || o.h <= 0; });
+    if (covered({SEAM, SEAM, STAGE_WIDTH - 2 * SEAM, STAGE_HEIGHT - 2 * SEAM}, opaque)) clear_color.a = 0;
 }
 
 void DrawList::replay(Renderer& r) const {
@@ -165,6 +206,10 @@ void DrawList::replay(Renderer& r) const {
             r.set_clip(c.clipped ? &c.clip : nullptr);
             clipped = c.clipped;
             clip = c.clip;
+        }
+        if (c.rect_count > 0) {
+            r.fill_rects(rects_.data() + c.first_rect, int(c.rect_count), c.color, c.blend);
+            continue;
         }
         r.draw_triangles(c.texture, vertices_.data() + c.first_vertex, int(c.vertex_count),
                          c.index_count ? indices_.data() + c.first_index : nullptr, int(c.index_count), c.blend);
@@ -179,9 +224,9 @@ bool DrawList::operator==(const DrawList& o) const {
     // Only what is drawn counts: draws left out may differ.
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command &a = commands_[i], &b = o.commands_[i];
-        Command a0 = a, b0 = b;
-        a0.first_vertex = b0.first_vertex = a0.first_index = b0.first_index = 0;
-        if (!same_command(a0, b0)) return false;
+        if (!same_command(a, b)) return false;
+        for (uint32_t k = 0; k < a.rect_count; ++k)
+            if (!same_rect(rects_[a.first_rect + k], o.rects_[b.first_rect + k])) return false;
         for (uint32_t k = 0; k < a.vertex_count; ++k)
             if (!same_vertex(vertices_[a.first_vertex + k], o.vertices_[b.first_vertex + k])) return false;
         if (!std::equal(indices_.begin() + a.first_index, indices_.begin() + a.first_index + a.index_count,

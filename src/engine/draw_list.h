@@ -17,6 +17,9 @@ public:
         bool clipped = false;
         Rect clip;
         uint32_t first_vertex = 0, vertex_count = 0, first_index = 0, index_count = 0;
+        // A rectangle fill has rectangles of one colour in place of vertices.
+        uint32_t first_rect = 0, rect_count = 0;
+        Color color;
     };
 
     // Draws are kept; textures go to `textures` (may be null: no textures then).
@@ -24,14 +27,16 @@ public:
 
     void pass_textures_to(Renderer* textures) { textures_ = textures; }
     void clear();
-    // Leaves out every draw whose pixels all lie under opaque upright quads drawn after it,
-    // or wholly outside its clip.
+    // Leaves out every draw whose pixels all lie under opaque upright quads or rectangle fills
+    // drawn after it, or wholly outside its clip. When they cover the whole stage, the clear
+    // colour loses its alpha: the renderer need not clear.
     void drop_hidden();
     // Hands the draws to `r` in order, clips included (after its begin_frame).
     void replay(Renderer& r) const;
 
     const std::vector<Command>& commands() const { return commands_; }
     const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<Rect>& rects() const { return rects_; }
     bool operator==(const DrawList& o) const;
 
     // Renderer: draws and clips are recorded; textures pass through.
@@ -45,6 +50,7 @@ public:
     void begin_frame(Color clear) override;
     void draw_triangles(TextureId texture, const Vertex* vertices, int vertex_count, const int* indices,
                         int index_count, BlendMode blend) override;
+    void fill_rects(const Rect* rects, int count, Color color, BlendMode blend) override;
     void set_clip(const Rect* stage_rect) override;
     Image read_frame() override { return textures_ ? textures_->read_frame() : Image{}; }
     void end_frame() override {}
@@ -57,6 +63,7 @@ private:
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Rect> rects_;
     bool clipped_ = false;
     Rect clip_;
 };

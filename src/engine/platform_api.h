@@ -41,10 +41,15 @@ public:
         return nullptr;
     }
     virtual void end_texture([[maybe_unused]] TextureId id) {}
+    // A clear of no alpha says the frame's draws cover the whole stage opaquely: only what lies
+    // around the stage needs clearing.
     virtual void begin_frame(Color clear) = 0;
     // Indexed triangles in stage units; texture 0 draws the vertex colours alone.
     virtual void draw_triangles(TextureId texture, const Vertex* vertices, int vertex_count, const int* indices,
                                 int index_count, BlendMode blend) = 0;
+    // Upright solid rectangles of one colour in stage units. A backend that fills rectangles
+    // faster than triangles says so here; by default they go as triangles.
+    virtual void fill_rects(const Rect* rects, int count, Color color, BlendMode blend);
     // Rectangular clip in stage units; nullptr removes it.
     virtual void set_clip(const Rect* stage_rect) = 0;
     // The frame drawn so far, STAGE_WIDTH x STAGE_HEIGHT, read before it is presented.
@@ -54,6 +59,24 @@ public:
     // (ids freed are not given again), the output resized or uncovered. An unchanged frame is presented again only then.
     virtual uint64_t changes() const { return 0; }
 };
+
+inline void Renderer::fill_rects(const Rect* rects, int count, Color color, BlendMode blend) {
+    if (!rects || count <= 0) return;
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    v.reserve(size_t(count) * 4);
+    idx.reserve(size_t(count) * 6);
+    for (int i = 0; i < count; ++i) {
+        const Rect& r = rects[i];
+        const int k = int(v.size());
+        v.push_back({r.x, r.y, color, 0, 0});
+        v.push_back({r.right(), r.y, color, 0, 0});
+        v.push_back({r.right(), r.bottom(), color, 0, 0});
+        v.push_back({r.x, r.bottom(), color, 0, 0});
+        idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    }
+    draw_triangles(0, v.data(), int(v.size()), idx.data(), int(idx.size()), blend);
+}
 
 enum class TextAlign { Left, Center, Right };
 

@@ -125,4 +125,40 @@ void RenderContext::draw_triangles(TextureId tex, const Vertex* v, int n, const 
     renderer.draw_triangles(tex, out.data(), n, idx, ni, opaque ? BlendMode::Opaque : blend);
 }
 
+void RenderContext::fill_rects(const Rect* rects, int n, Color c) const {
+    if (!rects || n <= 0) return;
+    const Color col = full(c, color);
+    if (col.a == 0) return;
+    if (transform.b != 0 || transform.c != 0) {
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        for (int i = 0; i < n; ++i) {
+            const Rect& r = rects[i];
+            const int k = int(v.size());
+            v.insert(v.end(), {{r.x, r.y, c, 0, 0},
+                               {r.right(), r.y, c, 0, 0},
+                               {r.right(), r.bottom(), c, 0, 0},
+                               {r.x, r.bottom(), c, 0, 0}});
+            idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        }
+        draw_triangles(0, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        return;
+    }
+    std::vector<Rect> out;
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const Rect& r = rects[i];
+        float l = transform.a * r.x + transform.tx, rt = transform.a * r.right() + transform.tx;
+        float t = transform.d * r.y + transform.ty, b = transform.d * r.bottom() + transform.ty;
+        if (rt < l) std::swap(l, rt);  // mirrored
+        if (b < t) std::swap(t, b);
+        if (rt <= l || b <= t) continue;
+        if (!view.empty() && (rt <= view.x || l >= view.right() || b <= view.y || t >= view.bottom())) continue;
+        out.push_back({l, t, rt - l, b - t});
+    }
+    if (out.empty()) return;
+    const bool opaque = blend == BlendMode::Normal && col.a == 255;
+    renderer.fill_rects(out.data(), int(out.size()), col, opaque ? BlendMode::Opaque : blend);
+}
+
 }  // namespace engine

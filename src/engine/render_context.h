@@ -35,6 +35,9 @@ public:
     // Draws local-space triangles; colours are multiplied by the context's colour (a solid fill,
     // texture 0, also takes the colour offsets).
     void draw_triangles(TextureId tex, const Vertex* v, int n, const int* idx, int ni) const;
+    // Fills local rectangles with one colour (offsets included): rectangle fills while the
+    // transform keeps them upright, triangles when it turns or skews them.
+    void fill_rects(const Rect* rects, int n, Color c) const;
 
 private:
     void draw_quad(const Picture& pic, Rect d, float u0, float v0, float u1, float v1) const;

@@ -86,9 +86,17 @@ static void append(std::vector<Vec2> const& pts, const std::vector<int>& tris, C
     for (int i : tris) indices.push_back(base + i);
 }
 
+namespace {
+bool same_color(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
 void Shape::fill_rect(Rect r, Color c) {
     if (r.empty()) return;
-    fill_polygon({{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}}, c);
+    const bool joins = !batches_.empty() && !batches_.back().picture && !batches_.back().rects.empty() &&
+                       same_color(batches_.back().rect_color, c);
+    if (!joins) batches_.push_back({nullptr, {}, {}, {}, c});
+    batches_.back().rects.push_back(r);
+    bounds_ = bounds_.united(r);
 }
 
 void Shape::fill_round_rect(Rect r, float radius, Color c) {
@@ -110,7 +118,7 @@ void Shape::fill_circle(Vec2 centre, float radius, Color c) {
 void Shape::fill_polygon(const std::vector<Vec2>& points, Color c) {
     auto tris = triangulate(points);
     if (tris.empty()) return;
-    if (batches_.empty() || batches_.back().picture) batches_.push_back({});
+    if (batches_.empty() || batches_.back().picture || !batches_.back().rects.empty()) batches_.push_back({});
     auto& b = batches_.back();
     append(points, tris, c, b.vertices, b.indices);
     float l = points[0].x, t = points[0].y, r = l, bt = t;
@@ -127,7 +135,7 @@ void Shape::fill_polygon(const std::vector<Vec2>& points, PictureRef fill) {
     if (!fill) return;
     auto tris = triangulate(points);
     if (tris.empty()) return;
-    if (batches_.empty() || batches_.back().picture != fill) batches_.push_back({fill, {}, {}});
+    if (batches_.empty() || batches_.back().picture != fill) batches_.push_back({fill, {}, {}, {}, {}});
     auto& b = batches_.back();
     append(points, tris, Color{}, b.vertices, b.indices);
     float l = points[0].x, t = points[0].y, r = l, bt = t;
@@ -142,7 +150,7 @@ void Shape::fill_polygon(const std::vector<Vec2>& points, PictureRef fill) {
 
 void Shape::stroke(const std::vector<Vec2>& points, float width, Color c, bool closed) {
     if (points.size() < 2 || width <= 0) return;
-    if (batches_.empty() || batches_.back().picture) batches_.push_back({});
+    if (batches_.empty() || batches_.back().picture || !batches_.back().rects.empty()) batches_.push_back({});
     auto& b = batches_.back();
     float h = width / 2;
     size_t n = points.size(), segs = closed ? n : n - 1;
@@ -184,7 +192,9 @@ Rect Shape::content_bounds() const { return bounds_; }
 
 bool Shape::hit_content(Vec2 local) const {
     if (!bounds_.contains(local)) return false;
-    for (auto& b : batches_)
+    for (auto& b : batches_) {
+        for (const Rect& r : b.rects)
+            if (r.contains(local)) return true;
         for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
             auto& a = b.vertices[size_t(b.indices[i])];
             auto& c = b.vertices[size_t(b.indices[i + 1])];
@@ -195,11 +205,16 @@ bool Shape::hit_content(Vec2 local) const {
                 if (b.picture->hit(local, 8)) return true;
             }
         }
+    }
     return false;
 }
 
 void Shape::draw_content(RenderContext& ctx) const {
     for (auto& b : batches_) {
+        if (!b.rects.empty()) {
+            ctx.fill_rects(b.rects.data(), int(b.rects.size()), b.rect_color);
+            continue;
+        }
         if (!b.picture) {
             ctx.draw_triangles(0, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
             continue;

@@ -14,6 +14,7 @@ struct FakeRenderer : engine::Renderer {
         std::vector<engine::Vertex> vertices;
         int indices;
         engine::BlendMode blend;
+        std::vector<engine::Rect> rects;  // a rectangle fill's (its vertices are given as well)
     };
     engine::TextureId next = 1;
     std::map<engine::TextureId, engine::Image> textures;
@@ -33,14 +34,20 @@ struct FakeRenderer : engine::Renderer {
     }
     void destroy_texture(engine::TextureId id) override { textures.erase(id); }
     uint64_t changes() const override { return changed; }
-    void begin_frame(engine::Color) override {
+    engine::Color clear;
+    void begin_frame(engine::Color c) override {
+        clear = c;
         ++frames;
         draws.clear();
         clips.clear();
     }
     void draw_triangles(engine::TextureId texture, const engine::Vertex* v, int n, const int*, int ni,
                         engine::BlendMode blend) override {
-        draws.push_back({texture, std::vector<engine::Vertex>(v, v + n), ni, blend});
+        draws.push_back({texture, std::vector<engine::Vertex>(v, v + n), ni, blend, {}});
+    }
+    void fill_rects(const engine::Rect* rects, int count, engine::Color color, engine::BlendMode blend) override {
+        Renderer::fill_rects(rects, count, color, blend);
+        draws.back().rects.assign(rects, rects + count);
     }
     void set_clip(const engine::Rect* r) override {
         clips.push_back(r ? std::vector<engine::Rect>{*r} : std::vector<engine::Rect>{});

@@ -22,9 +22,15 @@ struct Quad {
     const Rect* clip = nullptr;
     float turn = 0;                               // degrees about the quad's centre
     std::vector<int> order = {0, 1, 2, 0, 2, 3};  // its two triangles' corners
+    bool fill = false;                            // a rectangle fill in place of triangles
 };
 
 void add_quad(DrawList& list, const Quad& q) {
+    if (q.fill) {
+        list.set_clip(q.clip);
+        list.fill_rects(&q.r, 1, Color{}, q.blend);
+        return;
+    }
     const int* idx = q.order.data();
     Vec2 c{q.r.x + q.r.w / 2, q.r.y + q.r.h / 2};
     Affine m = Affine::translate(c.x, c.y) * Affine::compose(0, 0, 1, 1, q.turn) * Affine::translate(-c.x, -c.y);
@@ -51,6 +57,7 @@ std::vector<float> kept(const std::vector<Quad>& quads) {
     for (auto& c : list.commands()) {
         float l = 1e9f;
         for (uint32_t k = 0; k < c.vertex_count; ++k) l = std::min(l, list.vertices()[c.first_vertex + k].x);
+        for (uint32_t k = 0; k < c.rect_count; ++k) l = std::min(l, list.rects()[c.first_rect + k].x);
         xs.push_back(l);
     }
     return xs;
@@ -88,6 +95,24 @@ TEST(DrawList, LeavesOutOnlyWhatLaterOpaqueQuadsWhollyCover) {
         {"two triangles on one side of the quad are no cover",
          {{{7, 300, 10, 10}, BlendMode::Normal}, {{0, 0, 874, 576}, BlendMode::Opaque, nullptr, 0, {0, 1, 2, 0, 1, 3}}},
          {7, 0}},
+        {"an opaque rectangle fill covers, and is left out under another",
+         {{{8, 8, 10, 10}, BlendMode::Normal},
+          {{9, 0, 40, 40}, BlendMode::Opaque, nullptr, 0, {}, true},
+          {{0, 0, 874, 576}}},
+         {0}},
+        {"a rectangle fill half out from under a cover stays and covers what is under it",
+         {{{11, 8, 10, 10}, BlendMode::Normal},
+          {{10, 0, 500, 40}, BlendMode::Opaque, nullptr, 0, {}, true},
+          {left_half}},
+         {10, 0}},
+        {"a blended rectangle fill hides nothing",
+         {{{12, 8, 10, 10}}, {{0, 0, 874, 576}, BlendMode::Normal, nullptr, 0, {}, true}},
+         {12, 0}},
+        {"a rectangle fill covers only inside its clip",
+         {{{150, 0, 10, 10}, BlendMode::Normal},
+          {{50, 0, 10, 10}, BlendMode::Normal},
+          {{0, 0, 874, 576}, BlendMode::Opaque, &clip_left, 0, {}, true}},
+         {150, 0}},
         {"a turned opaque quad is no cover",
          {{{300, 300, 10, 10}}, {{100, 100, 400, 400}, BlendMode::Opaque, nullptr, 30}},
          {300, 100 + 200 - 273.2f}},
@@ -105,16 +130,34 @@ TEST(DrawList, ReplayGivesTheSameDrawsAndClips) {
     list.begin_frame(Color{});
     add_quad(list, {{0, 0, 10, 10}, BlendMode::Normal, &clip});
     add_quad(list, {{20, 0, 10, 10}, BlendMode::Additive});
+    add_quad(list, {{40, 5, 10, 10}, BlendMode::Opaque, &clip, 0, {}, true});
     enginetest::FakeRenderer out;
     list.replay(out);
-    ASSERT_EQ(out.draws.size(), 2u);
+    ASSERT_EQ(out.draws.size(), 3u);
     EXPECT_EQ(out.draws[0].blend, BlendMode::Normal);
     EXPECT_EQ(out.draws[1].blend, BlendMode::Additive);
     EXPECT_FLOAT_EQ(out.draws[1].vertices[0].x, 20);
-    ASSERT_EQ(out.clips.size(), 2u);
+    EXPECT_TRUE(out.draws[1].rects.empty());
+    EXPECT_EQ(out.draws[2].blend, BlendMode::Opaque);
+    ASSERT_EQ(out.draws[2].rects.size(), 1u) << "a rectangle fill stays one";
+    EXPECT_FLOAT_EQ(out.draws[2].rects[0].y, 5);
+    ASSERT_EQ(out.clips.size(), 4u);
     ASSERT_EQ(out.clips[0].size(), 1u);
     EXPECT_FLOAT_EQ(out.clips[0][0].w, 50);
     EXPECT_TRUE(out.clips[1].empty()) << "the clip is lifted before the unclipped draw";
+    EXPECT_EQ(out.clips[2].size(), 1u) << "and set again for the clipped fill";
+    EXPECT_TRUE(out.clips[3].empty());
+
+    DrawList same, moved;
+    for (DrawList* l : {&same, &moved}) {
+        l->begin_frame(Color{});
+        add_quad(*l, {{0, 0, 10, 10}, BlendMode::Normal, &clip});
+        add_quad(*l, {{20, 0, 10, 10}, BlendMode::Additive});
+    }
+    add_quad(same, {{40, 5, 10, 10}, BlendMode::Opaque, &clip, 0, {}, true});
+    add_quad(moved, {{40, 5, 10, 11}, BlendMode::Opaque, &clip, 0, {}, true});
+    EXPECT_TRUE(same == list);
+    EXPECT_FALSE(moved == list) << "a fill's rectangle counts";
 }
 
 Image filled(int w, int h, uint8_t alpha) {
@@ -182,9 +225,53 @@ TEST(EngineFrame, ASolidPictureHidesWhatIsWhollyUnderIt) {
     rt.render();
     ASSERT_EQ(platform.gfx.draws.size(), 1u) << "of " << all + 1 << " draws";
     EXPECT_EQ(platform.gfx.draws[0].texture, cover->picture->texture);
+    EXPECT_EQ(platform.gfx.clear.a, 0) << "the stage is covered: no need to clear it";
+    cover->x = 0.5f;
+    rt.render();
+    EXPECT_EQ(platform.gfx.clear.a, 255) << "a sliver of stage shows beside the cover";
+    // Two halves that only touch may round apart into a seam: the clear stays; overlapping, it goes.
+    auto right = make<Bitmap>(rt.assets.from_image("right half", filled(437, 576, 255), 1));
+    right->x = 437;
+    rt.stage.root().add_child(right);
+    cover->scale_x = 437.f / 874;
+    cover->x = 0;
+    rt.render();
+    EXPECT_EQ(platform.gfx.clear.a, 255) << "covers that meet edge to edge";
+    cover->scale_x = 438.f / 874;
+    rt.render();
+    EXPECT_EQ(platform.gfx.clear.a, 0) << "covers that overlap by a unit";
+    rt.stage.root().remove_child(right.get());
+    cover->scale_x = 1;
+    cover->x = 0;
     cover->alpha = 0.99f;
     rt.render();
     EXPECT_EQ(platform.gfx.draws.size(), all + 1) << "a cover that lets light through hides nothing";
+    EXPECT_EQ(platform.gfx.clear.a, 255);
+}
+
+// As the night's darkness lies around the torch's hole: four rectangles of one solid shape.
+TEST(EngineFrame, ASolidRingOfRectanglesHidesWhatIsWhollyUnderItButNotTheHole) {
+    Staged f;
+    f.solid->x = 10;  // under the top band
+    f.soft->x = 390;  // across the hole's edge
+    f.soft->y = 195;
+    f.box->visible = f.label->visible = false;
+    auto dark = make<Shape>();
+    const Rect hole{400, 200, 100, 100};
+    dark->fill_rect({0, 0, 874, hole.y}, Color::rgb(0x03050c));
+    dark->fill_rect({0, hole.bottom(), 874, 576 - hole.bottom()}, Color::rgb(0x03050c));
+    dark->fill_rect({0, hole.y, hole.x, hole.h}, Color::rgb(0x03050c));
+    dark->fill_rect({hole.right(), hole.y, 874 - hole.right(), hole.h}, Color::rgb(0x03050c));
+    f.rt.stage.root().add_child(dark);
+    f.rt.render();
+    const auto& d = f.platform.gfx.draws;
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].texture, f.soft->picture->texture) << "the picture partly in the hole stays";
+    EXPECT_EQ(d[1].rects.size(), 4u);
+    EXPECT_EQ(f.platform.gfx.clear.a, 255) << "the stage shows through the hole";
+    dark->rotation = 0.5f;
+    f.rt.render();
+    EXPECT_EQ(d.size(), 3u) << "turned, the ring is triangles: no cover is sure then";
 }
 
 TEST(EngineFrame, PresentsAgainOnlyAfterSomethingOnStageChanged) {
@@ -215,6 +302,11 @@ TEST(EngineFrame, PresentsAgainOnlyAfterSomethingOnStageChanged) {
          [](Staged& f) {
              f.box->clear();
              f.box->fill_rect({0, 100, 30, 30}, Color::rgb(0x336698));
+         }},
+        {"a shape's rectangle grown by a hair",
+         [](Staged& f) {
+             f.box->clear();
+             f.box->fill_rect({0, 100, 30, 30.5f}, Color::rgb(0x336699));
          }},
         {"a texture changed in place",
          [](Staged& f) { f.platform.gfx.update_texture(f.solid->picture->texture, filled(20, 10, 255)); }},

@@ -140,6 +140,60 @@ TEST_F(EngineRender, SolidShapesTakeColourOffsetsPerVertex) {
     EXPECT_EQ(d[1].vertices[0].color.r, 0);
 }
 
+TEST_F(EngineRender, UprightSolidRectanglesDrawAsRectangleFills) {
+    item->visible = false;
+    auto shape = make<Shape>();
+    shape->fill_rect({0, 0, 10, 20}, Color::rgb(0x102030));
+    shape->fill_rect({30, 0, 5, 5}, Color::rgb(0x102030));
+    shape->fill_polygon({{0, 40}, {10, 40}, {5, 50}}, Color::rgb(0x102030));
+    shape->fill_rect({0, 60, 4, 4}, Color::rgb(0x405060, 128));
+    group->add_child(shape);
+    struct Case {
+        const char* what;
+        float sx, sy, turn;
+        std::vector<Rect> first;  // the first draw's rectangles in stage units; none: triangles
+    };
+    const std::vector<Case> cases = {
+        {"moved and scaled", 2, 1, 0, {{100, 80, 20, 20}, {160, 80, 10, 5}}},
+        {"mirrored both ways", -1, -1, 0, {{90, 60, 10, 20}, {65, 75, 5, 5}}},
+        {"a quarter turn", 1, 1, 90, {}},
+        {"turned a little", 1, 1, 10, {}},
+    };
+    for (auto& c : cases) {
+        shape->x = 100;
+        shape->y = 80;
+        shape->scale_x = c.sx;
+        shape->scale_y = c.sy;
+        shape->rotation = c.turn;
+        auto& d = draw();
+        ASSERT_EQ(d.size(), 3u) << c.what << ": rectangles of one colour go together, the polygon apart";
+        EXPECT_TRUE(d[1].rects.empty()) << c.what << ": the polygon stays triangles";
+        EXPECT_EQ(d[0].blend, BlendMode::Opaque) << c.what;
+        EXPECT_EQ(d[2].blend, BlendMode::Normal) << c.what << ": a see-through fill blends";
+        EXPECT_EQ(d[2].rects.empty(), c.first.empty()) << c.what;
+        ASSERT_EQ(d[0].rects.size(), c.first.size()) << c.what;
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            const Rect &got = d[0].rects[i], &want = c.first[i];
+            EXPECT_FLOAT_EQ(got.x, want.x) << c.what << " " << i;
+            EXPECT_FLOAT_EQ(got.y, want.y) << c.what << " " << i;
+            EXPECT_FLOAT_EQ(got.w, want.w) << c.what << " " << i;
+            EXPECT_FLOAT_EQ(got.h, want.h) << c.what << " " << i;
+        }
+        if (c.first.empty()) {
+            // Turned, the same corners as triangles.
+            const Affine m = Affine::compose(100, 80, c.sx, c.sy, c.turn);
+            ASSERT_EQ(d[0].vertices.size(), 8u) << c.what;
+            const Vec2 far = m.apply(Vec2{10, 20});
+            EXPECT_NEAR(d[0].vertices[2].x, far.x, 1e-3) << c.what;
+            EXPECT_NEAR(d[0].vertices[2].y, far.y, 1e-3) << c.what;
+        }
+    }
+    shape->rotation = 0;
+    shape->scale_x = shape->scale_y = 1;
+    EXPECT_EQ(rt.stage.hit({133, 83}), shape.get()) << "the second rectangle takes the pointer";
+    EXPECT_EQ(rt.stage.hit({120, 83}), nullptr) << "between the rectangles";
+}
+
 TEST_F(EngineRender, TextRendersOncePerChangeAndGivesBackOldPictures) {
     auto field = make<TextField>("abc", TextFormat{}, 100);
     field->set_format([] {

@@ -180,6 +180,35 @@ TEST(HeadlessPlatform, ClearCoversTheWholeStage) {
     for (size_t i = 0; i < f.rgba.size(); i += 4)
         if (f.rgba[i] != c.r || f.rgba[i + 1] != c.g || f.rgba[i + 2] != c.b || f.rgba[i + 3] != 255) ++off;
     EXPECT_EQ(off, 0u) << "pixels that are not the clear colour (a margin or an offset)";
+    // A clear of no alpha: the draws cover the stage, and what was there stays until they do.
+    p->renderer().begin_frame(Color{1, 2, 3, 0});
+    EXPECT_EQ(p->renderer().read_frame().rgba, f.rgba);
+    p->renderer().end_frame();
+}
+
+// Rectangle fills land on the pixels the same rectangles drawn as triangles cover, fractions and
+// slivers included. (Solid additive triangles go through the rasteriser, whose edges may lie a
+// pixel over.)
+TEST(HeadlessPlatform, RectangleFillsCoverWhatTheirTrianglesWould) {
+    auto p = headless();
+    ASSERT_TRUE(p);
+    Renderer& r = p->renderer();
+    const std::vector<Rect> rects = {
+        {10.3f, 20.6f, 30.45f, 10.2f}, {100.25f, 7.75f, 0.5f, 40}, {200, 300, 0.2f, 0.2f}, {860.6f, 570.1f, 40, 40}};
+    for (BlendMode b : {BlendMode::Opaque, BlendMode::Normal}) {
+        const Color c{200, 40, 90, uint8_t(b == BlendMode::Opaque ? 255 : 140)};
+        r.begin_frame(kClear);
+        r.fill_rects(rects.data(), int(rects.size()), c, b);
+        const Image filled = r.read_frame();
+        r.end_frame();
+        r.begin_frame(kClear);
+        for (const Rect& q : rects) quad(r, 0, Affine::translate(q.x, q.y), q.w, q.h, c, b);
+        const Image drawn = r.read_frame();
+        r.end_frame();
+        size_t off = 0;
+        for (size_t i = 0; i < filled.rgba.size(); ++i) off += filled.rgba[i] != drawn.rgba[i];
+        EXPECT_EQ(off, 0u) << "channel values that differ, " << (b == BlendMode::Opaque ? "opaque" : "blended");
+    }
 }
 
 TEST(HeadlessPlatform, OnlyOnePlatformAtATime) {

@@ -120,6 +120,7 @@ RawSdlReplay::Counts RawSdlReplay::classify(const std::vector<DrawCall>& calls) 
     Counts n;
     Copy copy;
     for (const auto& c : calls) {
+        if (c.kind == DrawCall::Kind::Rects) ++n.fills;
         if (c.kind != DrawCall::Kind::Triangles) continue;
         auto it = c.texture ? textures_.find(c.texture) : textures_.end();
         const Shape shape = it != textures_.end() ? as_copy(c, it->second, copy) : Shape::Other;
@@ -166,7 +167,18 @@ void RawSdlReplay::geometry(const DrawCall& c, SDL_Texture* tex) {
                        c.indices.empty() ? nullptr : c.indices.data(), int(c.indices.size()));
 }
 
-void RawSdlReplay::begin() {
+void RawSdlReplay::fill(const DrawCall& c) {
+    const float s = fit_.scale;
+    rect_scratch_.clear();
+    for (const auto& r : c.rects)
+        if (!r.empty()) rect_scratch_.push_back({r.x * s, r.y * s, r.right() * s - r.x * s, r.bottom() * s - r.y * s});
+    if (rect_scratch_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(c.blend));
+    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+    SDL_RenderFillRectsF(renderer_, rect_scratch_.data(), int(rect_scratch_.size()));
+}
+
+void RawSdlReplay::begin(const std::vector<DrawCall>& calls) {
     int out_w = 0, out_h = 0;
     if (target_) {
         out_w = target_->w, out_h = target_->h;
@@ -177,10 +189,30 @@ void RawSdlReplay::begin() {
     clip_empty_ = false;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0x10, 0x10, 0x14, 255);  // the stage's clear colour
-    SDL_RenderClear(renderer_);
+    const bool told = !calls.empty() && calls[0].kind == DrawCall::Kind::Clear;
+    const engine::Color clear = told ? calls[0].color : engine::Color::rgb(0x101014);
+    if (clear.a > 0) {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+    } else if (!target_) {
+        // The draws cover the stage: only the margins around it.
+        const int right = fit_.x + fit_.w, below = fit_.y + fit_.h;
+        const SDL_Rect margins[4] = {{0, 0, out_w, fit_.y},
+                                     {0, below, out_w, out_h - below},
+                                     {0, fit_.y, fit_.x, fit_.h},
+                                     {right, fit_.y, out_w - right, fit_.h}};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRects(renderer_, margins, 4);
+    }
     SDL_Rect vp{fit_.x, fit_.y, fit_.w, fit_.h};
     SDL_RenderSetViewport(renderer_, &vp);
+    if (clear.a == 0 && !target_) {
+        // The last column and row, which draws cut to whole pixels may leave.
+        const SDL_Rect edges[2] = {{fit_.w - 1, 0, 1, fit_.h}, {0, fit_.h - 1, fit_.w, 1}};
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRects(renderer_, edges, 2);
+    }
 }
 
 void RawSdlReplay::draw_one(const DrawCall& c) {
@@ -188,7 +220,12 @@ void RawSdlReplay::draw_one(const DrawCall& c) {
         set_clip(c);
         return;
     }
+    if (c.kind == DrawCall::Kind::Clear) return;  // begin() cleared
     if (clip_empty_) return;
+    if (c.kind == DrawCall::Kind::Rects) {
+        fill(c);
+        return;
+    }
     SDL_Texture* tex = nullptr;
     const Texture* t = nullptr;
     if (c.texture) {
@@ -216,7 +253,7 @@ void RawSdlReplay::draw_one(const DrawCall& c) {
 }
 
 void RawSdlReplay::draw(const std::vector<DrawCall>& calls) {
-    begin();
+    begin(calls);
     for (const auto& c : calls) draw_one(c);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -224,13 +261,13 @@ void RawSdlReplay::draw(const std::vector<DrawCall>& calls) {
 std::vector<double> RawSdlReplay::time_each(const std::vector<DrawCall>& calls) {
     using clk = std::chrono::steady_clock;
     std::vector<double> us(calls.size(), 0);
-    begin();
+    begin(calls);
     finish();
     for (size_t i = 0; i < calls.size(); ++i) {
         auto t0 = clk::now();
         draw_one(calls[i]);
         finish();
-        if (calls[i].kind == DrawCall::Kind::Triangles)
+        if (calls[i].kind == DrawCall::Kind::Triangles || calls[i].kind == DrawCall::Kind::Rects)
             us[i] = std::chrono::duration<double, std::micro>(clk::now() - t0).count();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

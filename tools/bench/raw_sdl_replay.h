@@ -1,7 +1,8 @@
 #pragma once
 // The engine's recorded frame drawn again with plain SDL: each picture a SDL_RenderCopyExF of its
-// atlas rectangle with its colour and alpha modulation, in the recorded order; only what is not
-// an upright-or-rotated picture (solid fills, skewed or shaded triangles) goes to SDL_RenderGeometry.
+// atlas rectangle with its colour and alpha modulation, in the recorded order; rectangle fills
+// are SDL_RenderFillRectsF of the same output rectangles; only what is not an upright-or-rotated picture
+// (solid triangles, skewed or shaded ones) goes to SDL_RenderGeometry.
 // It keeps its own copy of every texture the engine makes.
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ public:
         int turned = 0;    // of those, turned or mirrored
         int empty = 0;     // pictures of no area (a node at scale 0): SDL is not asked
         int geometry = 0;  // calls left to SDL_RenderGeometry
+        int fills = 0;     // rectangle fills, SDL_RenderFillRects
     };
     // Counts what draw() would do with `calls`, without drawing.
     Counts classify(const std::vector<DrawCall>& calls) const;
@@ -67,7 +69,8 @@ private:
     Shape as_copy(const DrawCall& c, const Texture& t, Copy& out) const;
     void set_clip(const DrawCall& c);
     void geometry(const DrawCall& c, SDL_Texture* tex);
-    void begin();
+    void fill(const DrawCall& c);
+    void begin(const std::vector<DrawCall>& calls);
     void draw_one(const DrawCall& c);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -76,6 +79,7 @@ private:
     bool clip_empty_ = false;
     std::unordered_map<engine::TextureId, Texture> textures_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_FRect> rect_scratch_;
 };
 
 }  // namespace bench

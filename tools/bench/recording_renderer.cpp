@@ -21,7 +21,13 @@ void RecordingRenderer::destroy_texture(engine::TextureId id) {
 }
 
 void RecordingRenderer::begin_frame(engine::Color clear) {
-    if (recording) calls.clear();
+    if (recording) {
+        calls.clear();
+        DrawCall c;
+        c.kind = DrawCall::Kind::Clear;
+        c.color = clear;
+        calls.push_back(std::move(c));
+    }
     if (!muted) inner_.begin_frame(clear);
 }
 
@@ -36,6 +42,18 @@ void RecordingRenderer::draw_triangles(engine::TextureId texture, const engine::
         calls.push_back(std::move(c));
     }
     if (!muted) inner_.draw_triangles(texture, vertices, vertex_count, indices, index_count, blend);
+}
+
+void RecordingRenderer::fill_rects(const engine::Rect* rects, int count, engine::Color color, engine::BlendMode blend) {
+    if (recording) {
+        DrawCall c;
+        c.kind = DrawCall::Kind::Rects;
+        c.rects.assign(rects, rects + count);
+        c.color = color;
+        c.blend = blend;
+        calls.push_back(std::move(c));
+    }
+    if (!muted) inner_.fill_rects(rects, count, color, blend);
 }
 
 void RecordingRenderer::set_clip(const engine::Rect* stage_rect) {

@@ -23,6 +23,7 @@ public:
     void begin_frame(engine::Color clear) override;
     void draw_triangles(engine::TextureId texture, const engine::Vertex* vertices, int vertex_count, const int* indices,
                         int index_count, engine::BlendMode blend) override;
+    void fill_rects(const engine::Rect* rects, int count, engine::Color color, engine::BlendMode blend) override;
     void set_clip(const engine::Rect* stage_rect) override;
     engine::Image read_frame() override { return inner_.read_frame(); }
     void end_frame() override;

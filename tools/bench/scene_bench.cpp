@@ -92,10 +92,11 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
     std::map<std::string, std::pair<double, int>> groups;  // what a draw shows: its cost and count
     for (size_t j = 0; j < cost.size(); ++j) {
         const DrawCall& c = calls[cost[j].second];
-        std::string name = c.texture ? "texture " + std::to_string(c.texture) : "solid fill";
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (auto& v : c.vertices)
-            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        std::string name = c.texture                         ? "texture " + std::to_string(c.texture)
+                           : c.kind == DrawCall::Kind::Rects ? "rectangle fill"
+                           : c.kind == DrawCall::Kind::Clear ? "clear"
+                                                             : "solid fill";
+        const engine::Rect box = c.box();
         if (c.texture && !c.vertices.empty()) {
             auto [tw, th] = raw.texture_size(c.texture);
             float u = c.vertices[0].u, v = c.vertices[0].v;
@@ -107,11 +108,24 @@ json costliest(RawSdlReplay& raw, const std::vector<DrawCall>& calls, const std:
         auto& g = groups[name];
         g.first += cost[j].first;
         ++g.second;
-        if (j >= 10) continue;
+        if (j >= 16) continue;
+        // Texels across per stage unit: 1 for a picture drawn at its art's own size.
+        double texels = 0;
+        if (c.texture && c.vertices.size() >= 2 && box.w > 0) {
+            float u0 = c.vertices[0].u, u1 = u0;
+            for (auto& q : c.vertices) u0 = std::min(u0, q.u), u1 = std::max(u1, q.u);
+            texels = std::round(double(u1 - u0) * raw.texture_size(c.texture).first / box.w * 100) / 100;
+        }
         top.push_back({{"draw", cost[j].second},
+                       {"blend", c.blend == engine::BlendMode::Opaque     ? "opaque"
+                                 : c.blend == engine::BlendMode::Additive ? "additive"
+                                                                          : "normal"},
+                       {"texels_per_unit", texels},
                        {"what", name},
-                       {"stage_box", {std::lround(x0), std::lround(y0), std::lround(x1 - x0), std::lround(y1 - y0)}},
-                       {"alpha", c.vertices.empty() ? 0 : c.vertices[0].color.a},
+                       {"stage_box", {std::lround(box.x), std::lround(box.y), std::lround(box.w), std::lround(box.h)}},
+                       {"alpha", c.kind == DrawCall::Kind::Rects ? c.color.a
+                                 : c.vertices.empty()            ? 0
+                                                                 : c.vertices[0].color.a},
                        {"us", std::round(cost[j].first)}});
     }
     std::vector<std::pair<double, std::string>> by_cost;
@@ -130,6 +144,7 @@ struct recorded {
     std::vector<DrawCall> calls, visible;  // visible leaves out what a hand-written frame would
     RawSdlReplay::Counts counts;
     int textured = 0, clips = 0, off_stage = 0;
+    bool stage_covered = false;  // the draws cover it: it is not cleared
 };
 
 recorded take(RecordingRenderer& rec, engine::Runtime& rt, const RawSdlReplay& raw) {
@@ -142,18 +157,22 @@ recorded take(RecordingRenderer& rec, engine::Runtime& rt, const RawSdlReplay& r
     // Left out: draws wholly off the stage (parked clips and popups) and pictures of no area
     // (nodes at scale 0).
     for (auto& c : r.calls) {
+        if (c.kind == DrawCall::Kind::Clear) {
+            r.visible.push_back(c);
+            r.stage_covered = c.color.a == 0;
+            continue;
+        }
         if (c.kind == DrawCall::Kind::Clip) {
             ++r.clips;
             r.visible.push_back(c);
             continue;
         }
         if (c.texture) ++r.textured;
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (auto& v : c.vertices)
-            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
-        const bool outside = x1 <= 0 || y1 <= 0 || x0 >= engine::STAGE_WIDTH || y0 >= engine::STAGE_HEIGHT;
+        const engine::Rect b = c.box();
+        const bool outside =
+            b.right() <= 0 || b.bottom() <= 0 || b.x >= engine::STAGE_WIDTH || b.y >= engine::STAGE_HEIGHT;
         r.off_stage += outside;
-        if (!outside && x1 > x0 && y1 > y0) r.visible.push_back(c);
+        if (!outside && !b.empty()) r.visible.push_back(c);
     }
     return r;
 }
@@ -330,13 +349,15 @@ json measure_frames(BenchRig& rig, engine::Runtime& rt, const SceneBenchOptions&
               {"output_px", {rig.out_w, rig.out_h}},
               {"frames", o.frames},
               {"pictures", first.textured},
-              {"solid_fills", int(first.calls.size()) - first.textured - first.clips},
+              {"solid_fills", int(first.calls.size()) - first.textured - first.clips - 1},
+              {"stage_covered", first.stage_covered},
               {"clips", first.clips},
               {"draws_wholly_off_stage", first.off_stage},
               {"raw_copies", first.counts.copies},
               {"raw_skipped_empty", first.counts.empty},
               {"raw_turned_copies", first.counts.turned},
               {"raw_geometry", first.counts.geometry},
+              {"raw_rect_fills", first.counts.fills},
               {"engine_frame_us", spread(engine_us)},
               {"raw_sdl_frame_us", spread(raw_us)},
               {"raw_sdl_on_stage_only_us", spread(visible_us)},

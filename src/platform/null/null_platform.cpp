@@ -28,6 +28,7 @@ void NullRenderer::destroy_texture(engine::TextureId id) { sizes_.erase(id); }
 
 void NullRenderer::begin_frame(engine::Color clear) {
     clear_ = clear;
+    clear_.a = 255;  // no alpha: the draws cover the stage, and a frame is opaque either way
     draws_ = 0;
 }
 

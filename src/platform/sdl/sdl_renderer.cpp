@@ -230,20 +230,43 @@ void SdlRenderer::begin_frame(engine::Color clear) {
     clip_empty_ = false;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool covered = clear.a == 0;
     if (target_) {
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(renderer_);
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer_);
+        }
+    } else if (software_) {
+        // Each pixel once: the letterbox margins here, the stage below unless the draws cover it.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const int right = fit_.x + fit_.w, below = fit_.y + fit_.h;
+        SDL_Rect margins[4];
+        int n = 0;
+        if (fit_.y > 0) margins[n++] = {0, 0, w, fit_.y};
+        if (below < h) margins[n++] = {0, below, w, h - below};
+        if (fit_.x > 0) margins[n++] = {0, fit_.y, fit_.x, fit_.h};
+        if (right < w) margins[n++] = {right, fit_.y, w - right, fit_.h};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (n > 0) SDL_RenderFillRects(renderer_, margins, n);
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the letterbox margins
         SDL_RenderClear(renderer_);
     }
     SDL_Rect vp{fit_.x, fit_.y, fit_.w, fit_.h};
     SDL_RenderSetViewport(renderer_, &vp);
-    if (!target_) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (target_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    if (!covered) {
         SDL_RenderFillRect(renderer_, nullptr);
+        return;
     }
+    // The stage may end part way into its last column and row, which the draws, cut to whole
+    // pixels, do not reach: those are cleared still.
+    const SDL_Rect edges[2] = {{fit_.w - 1, 0, 1, fit_.h}, {0, fit_.h - 1, fit_.w, 1}};
+    SDL_RenderFillRects(renderer_, edges, 2);
 }
 
 void SdlRenderer::draw_triangles(engine::TextureId texture, const engine::Vertex* vertices, int vertex_count,
@@ -333,6 +356,25 @@ void SdlRenderer::draw_triangles(engine::TextureId texture, const engine::Vertex
     if (out_of_range) log_("draw_triangles: texture coordinates outside 0..1 were clamped (SDL does not repeat)");
     if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), int(vertices_.size()), idx, idx_count) != 0)
         log_(std::string("draw_triangles: ") + SDL_GetError());
+}
+
+void SdlRenderer::fill_rects(const engine::Rect* rects, int count, engine::Color color, engine::BlendMode blend) {
+    if (!rects || count <= 0 || clip_empty_ || fit_.w <= 0 || fit_.h <= 0) return;
+    const float s = fit_.scale;
+    rects_.clear();
+    // In output pixels as the triangles' corners would be: SDL's software path fills an upright
+    // solid quad as just this rectangle, so the pixels stay the same.
+    for (int i = 0; i < count; ++i) {
+        const engine::Rect& r = rects[i];
+        if (!r.empty()) rects_.push_back({r.x * s, r.y * s, r.right() * s - r.x * s, r.bottom() * s - r.y * s});
+    }
+    if (rects_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                          : blend == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                                               : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    if (SDL_RenderFillRectsF(renderer_, rects_.data(), int(rects_.size())) != 0)
+        log_(std::string("fill_rects: ") + SDL_GetError());
 }
 
 void SdlRenderer::set_clip(const engine::Rect* stage_rect) {

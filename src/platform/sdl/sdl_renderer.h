@@ -1,5 +1,5 @@
 #pragma once
-// engine::Renderer on SDL_Renderer: textured and solid triangles, clipping, frame read-back.
+// engine::Renderer on SDL_Renderer: textured and solid triangles, rectangle fills, clipping, frame read-back.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +32,7 @@ public:
     void begin_frame(engine::Color clear) override;
     void draw_triangles(engine::TextureId texture, const engine::Vertex* vertices, int vertex_count, const int* indices,
                         int index_count, engine::BlendMode blend) override;
+    void fill_rects(const engine::Rect* rects, int count, engine::Color color, engine::BlendMode blend) override;
     void set_clip(const engine::Rect* stage_rect) override;
     engine::Image read_frame() override;
     void end_frame() override;
@@ -63,6 +64,7 @@ private:
     engine::TextureId next_id_ = 1;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_FRect> rects_;
     LogOnce log_;
 };
 
