@@ -198,7 +198,7 @@ TEST_F(JigsawTest, ThePuzzleIsPaintedOverAFewFramesAndShowsWhole) {
         rt->frame({});
         EXPECT_GT(painted(), before);
     }
-    EXPECT_LE(frames, 4);
+    EXPECT_LE(frames, 10);  // within a sixth of a second
     EXPECT_TRUE(jigsaw->regularCon->visible);
     EXPECT_TRUE(jigsaw->showGuidCon->visible);
     for (Piece* p : pieces()) {

@@ -23,7 +23,7 @@ public:
 
     // Cells whose guide and piece are painted in one frame: the puzzle comes in a few frames
     // after the intro's Continue, never all in one.
-    static constexpr int CELLS_PER_FRAME = 4;
+    static constexpr int CELLS_PER_FRAME = 3;
 
     game_match3();
 

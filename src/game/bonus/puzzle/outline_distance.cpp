@@ -54,7 +54,8 @@ float outline_distance::operator()(float x, float y) const {
     if (fx < 0 || fy < 0 || fx >= float(columns_) || fy >= float(rows_)) return eval(x, y, all_, all_);
     const size_t col = size_t(fx), row = size_t(fy), c = row * size_t(columns_) + col;
     if (side_[c] != 0) {
-        // Farther than reach from every edge: the distance to the first point is as good.
+        // Beyond reach of every edge, where any distance past the reach will do: the first
+        // point's is one.
         return float(side_[c]) * std::sqrt((x - v_[0].x) * (x - v_[0].x) + (y - v_[0].y) * (y - v_[0].y));
     }
     return eval(x, y, near_[c], across_[row]);
