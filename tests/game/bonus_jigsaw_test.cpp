@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "automation/node_probe.h"
+#include "game/art/canvas.h"
 #include "game/bonus/game_match3.h"
 #include "game/bonus/puzzle/Piece.h"
+#include "game/bonus/puzzle/outline_distance.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -90,10 +92,12 @@ protected:
         jigsaw = root->child_as<game::game_match3>("_bonus1_match3");
         ASSERT_NE(jigsaw, nullptr);
     }
-    // The intro's Continue: the puzzle is built, assembled.
+    // The intro's Continue, and the frames that paint the puzzle: it is built, assembled.
     void build() {
         click("_bonus1_match3.popup.btn_continue");
         ASSERT_NE(jigsaw->regularCon, nullptr);
+        for (int f = 0; f < 10 && !jigsaw->regularCon->visible; ++f) rt->frame({});
+        ASSERT_TRUE(jigsaw->regularCon->visible);
     }
     void scatter() { run_ms(3600); }
 
@@ -158,6 +162,56 @@ TEST_F(JigsawTest, TheCutInterlocksAndLaysGuidesUnderThePieces) {
         }
     EXPECT_GT(knobs, 0);
     EXPECT_LT(knobs, 40);
+}
+
+// The cells are painted a few a frame from the Continue on; the picture shows once it is whole,
+// and no piece ever shows without its shadow and light.
+TEST_F(JigsawTest, ThePuzzleIsPaintedOverAFewFramesAndShowsWhole) {
+    open();
+    click("_bonus1_match3.popup.btn_continue");
+    ASSERT_NE(jigsaw->regularCon, nullptr);
+    auto painted = [&] {
+        int n = 0;
+        for (auto* layer : {jigsaw->showGuidCon.get(), jigsaw->regularCon.get()})
+            for (auto& c : layer->children()) n += static_cast<Piece&>(*c).painted();
+        return n;
+    };
+    const auto parts = [](Piece& p) {
+        std::vector<std::string> names;
+        for (auto& c : p.children()) names.push_back(c->name);
+        return names;
+    };
+    const std::vector<std::string> whole{"shadow", "fill", "light", "line"};
+    EXPECT_GT(painted(), 0);
+    EXPECT_LT(painted(), 40);  // not all in the frame of the click
+    int frames = 0;
+    for (; painted() < 40 && frames < 30; ++frames) {
+        EXPECT_FALSE(jigsaw->regularCon->visible);
+        EXPECT_FALSE(jigsaw->showGuidCon->visible);
+        for (Piece* p : pieces()) {
+            EXPECT_EQ(p->visible, p->painted()) << p->name;
+            if (p->painted()) {
+                EXPECT_EQ(parts(*p), whole) << p->name;
+            }
+        }
+        const int before = painted();
+        rt->frame({});
+        EXPECT_GT(painted(), before);
+    }
+    EXPECT_LE(frames, 10);  // within a sixth of a second
+    EXPECT_TRUE(jigsaw->regularCon->visible);
+    EXPECT_TRUE(jigsaw->showGuidCon->visible);
+    for (Piece* p : pieces()) {
+        EXPECT_TRUE(p->shown_in_tree()) << p->name;
+        ASSERT_EQ(parts(*p), whole) << p->name;
+        for (const char* pic : {"shadow", "light"}) {
+            auto* bmp = p->child_as<engine::Bitmap>(pic);
+            ASSERT_NE(bmp, nullptr);
+            EXPECT_GT(bmp->picture->width(), p->obj.width) << p->name << " " << pic;
+        }
+    }
+    // Still as the click left it: assembled, and the scatter's clock started at the click.
+    for (Piece* p : pieces()) EXPECT_FLOAT_EQ(p->x, p->obj.x);
 }
 
 TEST_F(JigsawTest, APieceTakesThePointerOnlyOnceItsFlightEnds) {
@@ -353,39 +407,62 @@ TEST_F(JigsawTest, WithoutTheCharacterBothPopupsStandCentred) {
 
 }  // namespace
 
-// The shadows and lights painted ahead on the worker are the very pixels a piece paints for
-// itself, for corner, border and inner cells, knobs and blanks alike.
-TEST(JigsawPaintings, PreparedOnesEqualThosePaintedOnTheSpot) {
-    constexpr float W = 104, H = 85;
-    Piece::prepare_paintings(W, H, 5, 4);
-    Piece::finish_prepared_paintings();
+// The shadows and lights painted near the outline alone are the very pixels of a painting that
+// measures every pixel against every edge, for corner, border and inner cells, knobs and blanks
+// alike, and at another cell size too.
+TEST(JigsawPaintings, PaintedNearTheOutlineEqualsPaintedEverywhere) {
     struct Cell {
         int i, j;
     };
     const Cell cells[] = {{0, 0}, {4, 0}, {0, 3}, {4, 3}, {2, 0}, {0, 1}, {4, 2}, {3, 3}, {2, 1}};
-    for (const Cell& c : cells)
-        for (int bits = 0; bits < 16; ++bits) {
-            tab_record t;
-            t.right = bits & 1, t.down = (bits >> 1) & 1;
-            if (c.j > 0) t.up = (bits >> 2) & 1;
-            if (c.i > 0) t.left = (bits >> 3) & 1;
-            bool prepared = false, fresh = true;
-            const auto [shadow, light] = Piece::shadow_and_light(t, c.i, c.j, 5, 4, W, H, true, &prepared);
-            const auto [shadow0, light0] = Piece::shadow_and_light(t, c.i, c.j, 5, 4, W, H, false, &fresh);
-            SCOPED_TRACE("cell " + std::to_string(c.i) + "," + std::to_string(c.j) + " tabs " + std::to_string(bits));
-            EXPECT_TRUE(prepared);
-            EXPECT_FALSE(fresh);
-            for (auto [a, b] : {std::pair{&shadow, &shadow0}, std::pair{&light, &light0}}) {
-                ASSERT_FALSE(b->image.empty());
-                EXPECT_EQ(a->image.width, b->image.width);
-                EXPECT_EQ(a->image.height, b->image.height);
-                EXPECT_TRUE(a->image.rgba == b->image.rgba);
-                EXPECT_FLOAT_EQ(a->ox, b->ox);
-                EXPECT_FLOAT_EQ(a->oy, b->oy);
+    for (const engine::Vec2 size : {engine::Vec2{104, 85}, engine::Vec2{61, 47}})
+        for (const Cell& c : cells)
+            for (int bits = 0; bits < 16; ++bits) {
+                tab_record t;
+                t.right = bits & 1, t.down = (bits >> 1) & 1;
+                if (c.j > 0) t.up = (bits >> 2) & 1;
+                if (c.i > 0) t.left = (bits >> 3) & 1;
+                const auto [shadow, light] = Piece::shadow_and_light(t, c.i, c.j, 5, 4, size.x, size.y);
+                const auto [shadow0, light0] = Piece::shadow_and_light(t, c.i, c.j, 5, 4, size.x, size.y, true);
+                SCOPED_TRACE("cell " + std::to_string(c.i) + "," + std::to_string(c.j) + " tabs " +
+                             std::to_string(bits) + " size " + std::to_string(size.x));
+                for (auto [a, b] : {std::pair{&shadow, &shadow0}, std::pair{&light, &light0}}) {
+                    ASSERT_FALSE(b->image.empty());
+                    EXPECT_EQ(a->image.width, b->image.width);
+                    EXPECT_EQ(a->image.height, b->image.height);
+                    EXPECT_TRUE(a->image.rgba == b->image.rgba);
+                    EXPECT_FLOAT_EQ(a->ox, b->ox);
+                    EXPECT_FLOAT_EQ(a->oy, b->oy);
+                    // Not an empty picture either: some pixels are partly covered.
+                    EXPECT_TRUE(std::any_of(a->image.rgba.begin(), a->image.rgba.end(),
+                                            [](uint8_t v) { return v > 0 && v < 255; }));
+                }
             }
+}
+
+// Within its reach the outline's distance is sd_polygon's to the bit; beyond, it keeps
+// the side and stays beyond the reach, also for points off its grid and with a grid of one unit.
+TEST(JigsawPaintings, OutlineDistanceIsExactWithinReach) {
+    tab_record t;
+    t.right = 1, t.down = 0, t.up = 1, t.left = 0;
+    const auto pts = Piece::outline(t, 2, 1, 5, 4, 104, 85, 6);
+    for (const float reach : {1.8f, 4.5f})
+        for (const float cell : {1.f, 8.f}) {
+            const game::outline_distance sd(pts, reach, {-20, -20, 150, 130}, cell);
+            int near = 0, far = 0;
+            for (float y = -40.25f; y < 140; y += 0.75f)
+                for (float x = -40.5f; x < 160; x += 0.75f) {
+                    const float want = game::paint::sd_polygon(x, y, pts), got = sd(x, y);
+                    if (std::abs(want) <= reach) {
+                        ++near;
+                        ASSERT_EQ(got, want) << x << "," << y << " reach " << reach << " cell " << cell;
+                    } else {
+                        ++far;
+                        ASSERT_EQ(got < 0, want < 0) << x << "," << y;
+                        ASSERT_GT(std::abs(got), reach) << x << "," << y;
+                    }
+                }
+            EXPECT_GT(near, 500);
+            EXPECT_GT(far, 500);
         }
-    // Another cell size is not what was prepared: painted on the spot.
-    bool prepared = true;
-    Piece::shadow_and_light(tab_record{}, 2, 1, 5, 4, 90, 70, true, &prepared);
-    EXPECT_FALSE(prepared);
 }

@@ -1,8 +1,10 @@
 #include "game/bonus/game_match3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/owned.h"
 #include "engine/runtime.h"
 #include "game/art/shell_art.h"
 #include "game/events/global_dispatcher.h"
@@ -32,10 +34,6 @@ game_match3::game_match3() : world_bonus_frame(1, "world1_bonus", walkthrough_ru
     keep_popups_on_top();
 }
 
-void game_match3::prepare_pieces() {
-    Piece::prepare_paintings(std::round(IMAGE_W / float(COLUMNS)), std::round(IMAGE_H / float(ROWS)), COLUMNS, ROWS);
-}
-
 void game_match3::start_play() { startGame(); }
 
 void game_match3::startGame() {
@@ -55,10 +53,10 @@ void game_match3::imageLoad() {
     showGuidCon = engine::make<engine::Node>();
     showGuidCon->name = "showGuidCon";
     showGuidCon->ignore_pointer();
-    showGuidCon->visible = showGuid;
     regularCon = engine::make<engine::Node>();
     regularCon->name = "regularCon";
     for (auto* layer : {showGuidCon.get(), regularCon.get()}) {
+        layer->visible = false;  // until every piece is painted: the picture shows whole
         layer->x = iks;
         layer->y = ipsilon;
         add_child(layer->shared_from_this());
@@ -87,16 +85,33 @@ void game_match3::imageLoad() {
 
             r.draggable = false;
             auto guide = engine::make<Piece>();
-            guide->init(r);
+            guide->init(r, false);
             showGuidCon->add_child(guide);
+            to_paint_.push_back(guide);
 
             r.draggable = true;
             auto p = engine::make<Piece>();
             regularCon->add_child(p);
-            p->init(r);
+            p->init(r, false);
+            to_paint_.push_back(p);
             keep_popups_on_top();
         }
     log_line("imageLoad: " + std::to_string(horizontalPieces * verticalPieces) + " pieces");
+    // The scatter's timers run from now; the painting, a few cells a frame, is done long before.
+    paint_some();
+    if (!to_paint_.empty()) painting_ = owned().every_frame([this] { paint_some(); });
+}
+
+void game_match3::paint_some() {
+    const size_t n = std::min(to_paint_.size(), size_t(2 * CELLS_PER_FRAME));  // a guide and a piece each
+    for (size_t k = 0; k < n; ++k) to_paint_[k]->paint();
+    to_paint_.erase(to_paint_.begin(), to_paint_.begin() + std::ptrdiff_t(n));
+    if (!to_paint_.empty()) return;
+    showGuidCon->visible = showGuid;
+    regularCon->visible = true;
+    if (painting_) engine::rt().clock.cancel(painting_);
+    painting_ = 0;
+    log_line("imageLoad: painted");
 }
 
 Piece* game_match3::piece(int i, int j) const {

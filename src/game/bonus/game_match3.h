@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/display.h"
 #include "engine/picture.h"
 #include "game/bonus/puzzle/Piece.h"
@@ -20,11 +21,11 @@ public:
     static constexpr int COLUMNS = 5, ROWS = 4;
     static constexpr float IMAGE_W = 518, IMAGE_H = 341.4f;
 
-    game_match3();
+    // Cells whose guide and piece are painted in one frame: the puzzle comes in a few frames
+    // after the intro's Continue, never all in one.
+    static constexpr int CELLS_PER_FRAME = 3;
 
-    // The pieces' shadows and lights, painted ahead on a worker thread: building the puzzle then
-    // takes no painting on the frame of the click that starts it.
-    static void prepare_pieces();
+    game_match3();
 
     engine::PictureRef nowbitmap;
     int horizontalPieces = COLUMNS;
@@ -51,6 +52,9 @@ protected:
 
 private:
     bool built_ = false;
+    std::vector<std::shared_ptr<Piece>> to_paint_;  // in the order they were cut
+    engine::CallId painting_ = 0;
+    void paint_some();
 };
 
 }  // namespace game

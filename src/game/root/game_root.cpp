@@ -5,7 +5,6 @@
 #include "engine/runtime.h"
 #include "game/art/font_check.h"
 #include "game/art/shell_art.h"
-#include "game/bonus/game_match3.h"
 #include "game/root/game_table.h"
 #include "game/scenes/flashlight_hint_clip.h"
 #include "game/scenes/hidden_object_scene.h"
@@ -419,9 +418,6 @@ void game_root::on_new_game(engine::PointerEvent&) {
 }
 
 void game_root::enter_level_select() {
-    // The jigsaw's pieces are wanted no sooner than the first world's bonus: they paint on a
-    // worker from the map's first visit on, not while the title comes up.
-    game_match3::prepare_pieces();
     _dispatcher.subscribe(ScreenEvent::SHOW_NOTIFICATION, this, &game_root::show_notifications);
     subscribe_games();
     stop();

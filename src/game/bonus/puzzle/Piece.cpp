@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/runtime.h"
-#include "engine/workers.h"
 #include "game/art/bar_geometry.h"
 #include "game/art/canvas.h"
+#include "game/bonus/puzzle/outline_distance.h"
 #include "game/events/global_dispatcher.h"
 #include "game/events/screen_event.h"
 
@@ -31,7 +27,11 @@ void line_to(std::vector<engine::Vec2>& path, engine::Vec2 p) {
 
 // The soft shadow and the light along the top-left edge: painted once, when the piece is made.
 constexpr float SHADOW_SOFT = 4, SHADOW_GROW = 1, SHADOW_ALPHA = 0.6f;
-constexpr float LIGHT_WIDTH = 1.3f, LIGHT_ALPHA = 0.5f;
+constexpr float LIGHT_WIDTH = 1.3f, LIGHT_ALPHA = 0.5f, LIGHT_SOFT = 0.6f;
+
+// How far from the outline a soft edge of `soft` units, moved out by `grow`, still changes a
+// pixel at one pixel per unit (with a unit to spare): beyond it a pixel is wholly in or out.
+constexpr float soft_reach(float soft, float grow) { return grow + (1 + soft) / 2 + 1; }
 
 engine::Rect bounds_of(const std::vector<engine::Vec2>& pts) {
     float l = pts[0].x, t = pts[0].y, r = l, b = t;
@@ -42,23 +42,35 @@ engine::Rect bounds_of(const std::vector<engine::Vec2>& pts) {
     return {l, t, r - l, b - t};
 }
 
-using painting = piece_painting;
-
-painting paint_image(const std::vector<engine::Vec2>& pts, float pad, const paint::fill& f, float soft,
-                     const std::function<float(const std::vector<engine::Vec2>&, float, float)>& sdf) {
+// `sdf` makes the painted shape from the outline's signed distance, measured near the edges
+// alone (within `reach`) or, when `plain`, against every edge everywhere: the same pixels.
+template <class Sdf>
+piece_painting paint_image(const std::vector<engine::Vec2>& pts, float pad, const paint::fill& f, float soft,
+                           float reach, bool plain, const Sdf& sdf) {
     engine::Rect b = bounds_of(pts);
     const float ox = b.x - pad, oy = b.y - pad;
     std::vector<engine::Vec2> local;
     local.reserve(pts.size());
     for (auto& p : pts) local.push_back({p.x - ox, p.y - oy});
+    const float w = b.w + 2 * pad, h = b.h + 2 * pad;
     // One pixel per unit is plenty for a blur and keeps the cost of twenty pieces low.
-    paint::canvas c(b.w + 2 * pad, b.h + 2 * pad, 1);
-    c.shape(
-        {0, 0, b.w + 2 * pad, b.h + 2 * pad}, [&](float x, float y) { return sdf(local, x, y); }, f, soft);
+    paint::canvas c(w, h, 1);
+    const engine::Rect all{0, 0, w, h};
+    if (plain) {
+        const auto every_edge = [&local](float x, float y) { return paint::sd_polygon(x, y, local); };
+        c.shape(
+            all, [&](float x, float y) { return sdf(every_edge, x, y); }, f, soft);
+    } else {
+        // Wide enough for the light's copy moved down and right.
+        const float out = LIGHT_WIDTH + 1;
+        const outline_distance near(local, reach, {-out, -out, w + 2 * out, h + 2 * out});
+        c.shape(
+            all, [&](float x, float y) { return sdf(near, x, y); }, f, soft);
+    }
     return {c.image(), -ox, -oy};
 }
 
-std::shared_ptr<engine::Bitmap> bitmap_of(const std::string& name, const painting& p) {
+std::shared_ptr<engine::Bitmap> bitmap_of(const std::string& name, const piece_painting& p) {
     auto bmp = engine::make<engine::Bitmap>(engine::rt().assets.from_image(name, p.image, 1, p.ox, p.oy));
     bmp->name = name;
     bmp->ignore_pointer();
@@ -86,152 +98,28 @@ std::vector<engine::Vec2> soft_outline(const edges& e, float w, float h) {
     return Piece::outline(t, i, j, columns, rows, w, h, 6);
 }
 
-painting paint_shadow(const std::vector<engine::Vec2>& soft_pts) {
+piece_painting paint_shadow(const std::vector<engine::Vec2>& soft_pts, bool plain) {
     std::vector<engine::Vec2> shadow_pts;
     for (auto& p : soft_pts) shadow_pts.push_back({p.x + 1, p.y + 1});  // 45 degrees, 1 unit away
     return paint_image(shadow_pts, SHADOW_SOFT + 3, paint::solid(paint::hex(0x000000, SHADOW_ALPHA)), SHADOW_SOFT,
-                       [](const std::vector<engine::Vec2>& v, float px, float py) {
-                           return paint::sd_polygon(px, py, v) - SHADOW_GROW;
-                       });
+                       soft_reach(SHADOW_SOFT, SHADOW_GROW), plain,
+                       [](const auto& sd, float px, float py) { return sd(px, py) - SHADOW_GROW; });
 }
 
 // Light catching the cut along the top and left: inside the piece, outside its copy moved down
 // and right.
-painting paint_light(const std::vector<engine::Vec2>& soft_pts) {
-    return paint_image(soft_pts, 2, paint::solid(paint::hex(0xffffff, LIGHT_ALPHA)), 0.6f,
-                       [](const std::vector<engine::Vec2>& v, float px, float py) {
-                           return std::max(paint::sd_polygon(px, py, v),
-                                           -paint::sd_polygon(px - LIGHT_WIDTH, py - LIGHT_WIDTH, v));
+piece_painting paint_light(const std::vector<engine::Vec2>& soft_pts, bool plain) {
+    return paint_image(soft_pts, 2, paint::solid(paint::hex(0xffffff, LIGHT_ALPHA)), LIGHT_SOFT,
+                       soft_reach(LIGHT_SOFT, 0), plain, [](const auto& sd, float px, float py) {
+                           return std::max(sd(px, py), -sd(px - LIGHT_WIDTH, py - LIGHT_WIDTH));
                        });
 }
-
-// A painting of one colour kept as its alpha alone (a quarter of the bytes), or whole if it is
-// not of one colour.
-struct kept_painting {
-    float ox = 0, oy = 0;
-    int w = 0, h = 0;
-    std::array<uint8_t, 3> rgb{};
-    std::vector<uint8_t> alpha, rgba;
-
-    explicit kept_painting(painting p) : ox(p.ox), oy(p.oy), w(p.image.width), h(p.image.height) {
-        const auto& px = p.image.rgba;
-        bool found = false, one_colour = true;
-        for (size_t i = 0; i < px.size() && one_colour; i += 4) {
-            const std::array<uint8_t, 3> c{px[i], px[i + 1], px[i + 2]};
-            if (px[i + 3] == 0) {
-                one_colour = c == std::array<uint8_t, 3>{};
-            } else if (!found) {
-                rgb = c, found = true;
-            } else {
-                one_colour = c == rgb;
-            }
-        }
-        if (!one_colour) {
-            rgba = std::move(p.image.rgba);
-            return;
-        }
-        alpha.resize(px.size() / 4);
-        for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
-    }
-
-    painting get() const {
-        painting p{engine::Image(w, h), ox, oy};
-        if (!rgba.empty()) {
-            p.image.rgba = rgba;
-            return p;
-        }
-        for (size_t i = 0; i < alpha.size(); ++i) {
-            if (alpha[i] == 0) continue;
-            uint8_t* d = &p.image.rgba[i * 4];
-            d[0] = rgb[0], d[1] = rgb[1], d[2] = rgb[2], d[3] = alpha[i];
-        }
-        return p;
-    }
-};
-
-// Whether a grid of n cells along an axis has a cell with `inner` of its two edges on that axis
-// not on the border.
-bool fits_axis(int n, int inner) { return n == 1 ? inner == 0 : n == 2 ? inner == 1 : inner >= 1; }
-
-// The shadow and light of every edge shape a cell can have (64 in a grid of at least 3 x 3),
-// painted on a worker thread so that the frame building the jigsaw only turns twenty of them
-// into pictures.
-class prepared_paintings {
-public:
-    static prepared_paintings& shared() {
-        static prepared_paintings p;
-        return p;
-    }
-    ~prepared_paintings() {
-        stop_ = true;
-        finish();
-    }
-
-    void start(float w, float h, int columns, int rows) {
-        if (!engine::HAS_WORKERS) return;  // each is painted when wanted
-        std::lock_guard lock(mutex_);
-        if (started_) return;
-        started_ = true;
-        w_ = w, h_ = h;
-        worker_ = std::thread([this, w, h, columns, rows] {
-            for (int code = 0; code < 81 && !stop_; ++code) {
-                edges e{};
-                for (int k = 0, c = code; k < 4; ++k, c /= 3) e[size_t(k)] = c % 3 - 1;
-                if (!fits_axis(columns, (e[1] >= 0) + (e[3] >= 0)) || !fits_axis(rows, (e[0] >= 0) + (e[2] >= 0)))
-                    continue;
-                const auto pts = soft_outline(e, w, h);
-                auto pair = std::make_shared<const std::pair<kept_painting, kept_painting>>(
-                    kept_painting(paint_shadow(pts)), kept_painting(paint_light(pts)));
-                std::lock_guard lock(mutex_);
-                done_[e] = std::move(pair);
-            }
-        });
-    }
-
-    // The shadow and light for these edges: the prepared ones if the worker has them, else
-    // painted here, which is what the worker would make.
-    std::pair<painting, painting> take(const edges& e, float w, float h, bool prepared_ok, bool* prepared) {
-        std::shared_ptr<const std::pair<kept_painting, kept_painting>> found;
-        {
-            std::lock_guard lock(mutex_);
-            if (prepared_ok && w == w_ && h == h_)
-                if (auto it = done_.find(e); it != done_.end()) found = it->second;
-        }
-        if (prepared) *prepared = found != nullptr;
-        if (found) return {found->first.get(), found->second.get()};
-        const auto pts = soft_outline(e, w, h);
-        return {paint_shadow(pts), paint_light(pts)};
-    }
-
-    void finish() {
-        std::thread t;
-        {
-            std::lock_guard lock(mutex_);
-            t = std::move(worker_);
-        }
-        if (t.joinable()) t.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
-    bool started_ = false;
-    float w_ = 0, h_ = 0;
-    std::map<edges, std::shared_ptr<const std::pair<kept_painting, kept_painting>>> done_;
-};
 }  // namespace
 
-void Piece::prepare_paintings(float w, float h, int columns, int rows) {
-    prepared_paintings::shared().start(w, h, columns, rows);
-}
-
-void Piece::finish_prepared_paintings() { prepared_paintings::shared().finish(); }
-
 std::pair<piece_painting, piece_painting> Piece::shadow_and_light(const tab_record& tabs, int i, int j, int columns,
-                                                                  int rows, float w, float h, bool prepared_ok,
-                                                                  bool* prepared) {
-    return prepared_paintings::shared().take(edges_of(tabs, i, j, columns, rows), w, h, prepared_ok, prepared);
+                                                                  int rows, float w, float h, bool plain) {
+    const auto pts = soft_outline(edges_of(tabs, i, j, columns, rows), w, h);
+    return {paint_shadow(pts, plain), paint_light(pts, plain)};
 }
 
 std::vector<engine::Vec2> Piece::outline(const tab_record& tabs, int i, int j, int columns, int rows, float w, float h,
@@ -275,15 +163,19 @@ std::vector<engine::Vec2> Piece::outline(const tab_record& tabs, int i, int j, i
 
 Piece::~Piece() {
     if (!engine::Runtime::exists()) return;
-    for (auto& pic : painted_) engine::rt().assets.release(pic);
+    for (auto& pic : pictures_) engine::rt().assets.release(pic);
 }
 
-void Piece::init(const piece_record& record) {
+void Piece::init(const piece_record& record, bool paint_now) {
     obj = record;
     name = "piece_" + std::to_string(obj.i) + "_" + std::to_string(obj.j);
     x = obj.x;
     y = obj.y;
-    draw();
+    if (paint_now) {
+        paint();
+    } else {
+        visible = false;  // never seen without its shadow and light
+    }
     if (!obj.draggable) {
         ignore_pointer();
         return;
@@ -293,11 +185,10 @@ void Piece::init(const piece_record& record) {
     scatter();
 }
 
-void Piece::draw() {
-    remove_all_children();
-    if (engine::Runtime::exists())
-        for (auto& pic : painted_) engine::rt().assets.release(pic);
-    painted_.clear();
+void Piece::paint() {
+    if (painted_) return;
+    painted_ = true;
+    visible = true;
     const auto pts =
         outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height);
     const engine::Vec2 corner{float(obj.i) * obj.width, float(obj.j) * obj.height};
@@ -314,7 +205,7 @@ void Piece::draw() {
     const auto [shadow_paint, light_paint] =
         shadow_and_light(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height);
     auto shadow = bitmap_of("shadow", shadow_paint);
-    painted_.push_back(shadow->picture);
+    pictures_.push_back(shadow->picture);
     add_child(shadow);
 
     // The picture, each point showing the picture at its own place in it.
@@ -329,7 +220,7 @@ void Piece::draw() {
     add_child(fill);
 
     auto light = bitmap_of("light", light_paint);
-    painted_.push_back(light->picture);
+    pictures_.push_back(light->picture);
     add_child(light);
 
     auto line = engine::make<engine::Shape>();

@@ -53,21 +53,17 @@ public:
     static std::vector<engine::Vec2> outline(const tab_record& tabs, int i, int j, int columns, int rows, float w,
                                              float h, int segments = 12);
 
-    // Starts painting the shadow and light of every edge shape a w x h cell of a columns x rows
-    // grid can have, off the game thread, for the pieces made later; a piece whose shape is not
-    // ready yet paints its own.
-    static void prepare_paintings(float w, float h, int columns, int rows);
-    // Waits for that painting to be through.
-    static void finish_prepared_paintings();
-    // The shadow and light of a cell: prepared ones when there are (and `prepared_ok`), else
-    // painted now; the same pixels either way.
+    // The shadow and light of a cell, painted near the outline alone, or over every pixel when
+    // `plain`: the same pixels either way.
     static std::pair<piece_painting, piece_painting> shadow_and_light(const tab_record& tabs, int i, int j, int columns,
-                                                                      int rows, float w, float h,
-                                                                      bool prepared_ok = true,
-                                                                      bool* prepared = nullptr);
+                                                                      int rows, float w, float h, bool plain = false);
 
     ~Piece() override;  // gives its painted shadow and light back to the assets
-    void init(const piece_record& record);
+    // Takes its record; a draggable piece starts its scatter. With `paint_now` false its
+    // pictures wait for paint(), and the piece stays hidden until then.
+    void init(const piece_record& record, bool paint_now = true);
+    void paint();
+    bool painted() const { return painted_; }
     void addMouseEvent();
     void mouseDown(engine::PointerEvent& e);
     void mouseUp(engine::PointerEvent& e);
@@ -82,10 +78,9 @@ public:
     const char* class_name() const override { return "Piece"; }
 
 private:
-    bool movable_ = false, placed_ = false;
+    bool movable_ = false, placed_ = false, painted_ = false;
     uint64_t down_listener_ = 0, up_listener_ = 0;
-    std::vector<engine::PictureRef> painted_;
-    void draw();
+    std::vector<engine::PictureRef> pictures_;
     void scatter();
 };
 
