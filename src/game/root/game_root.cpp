@@ -257,7 +257,7 @@ void game_root::build_screens() {
 }
 
 bool game_root::derives_from(const std::string& name) {
-    static const char* const WHOLE[] = {CURSOR_PICTURE, "level_stop", "final_gate"};
+    static const char* const WHOLE[] = {CURSOR_PICTURE, "level_stop", "final_gate", "puzzle_image"};
     for (const char* w : WHOLE)
         if (name == w) return true;
     // The map's world and bonus stops, and the scenes' inventory entries that silhouette rounds tint.
