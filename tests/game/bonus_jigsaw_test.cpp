@@ -168,6 +168,7 @@ TEST_F(JigsawTest, TheCutInterlocksAndLaysGuidesUnderThePieces) {
 // and no piece ever shows without its shadow and light.
 TEST_F(JigsawTest, ThePuzzleIsPaintedOverAFewFramesAndShowsWhole) {
     open();
+    const int decodes = pf->images_loaded;
     click("_bonus1_match3.popup.btn_continue");
     ASSERT_NE(jigsaw->regularCon, nullptr);
     auto painted = [&] {
@@ -210,6 +211,8 @@ TEST_F(JigsawTest, ThePuzzleIsPaintedOverAFewFramesAndShowsWhole) {
             EXPECT_GT(bmp->picture->width(), p->obj.width) << p->name << " " << pic;
         }
     }
+    // Painted from the image's kept pixels: its page is not decoded again, a hitch of its own.
+    EXPECT_EQ(pf->images_loaded, decodes);
     // Still as the click left it: assembled, and the scatter's clock started at the click.
     for (Piece* p : pieces()) EXPECT_FLOAT_EQ(p->x, p->obj.x);
 }

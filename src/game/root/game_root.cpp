@@ -257,6 +257,7 @@ void game_root::build_screens() {
 }
 
 bool game_root::derives_from(const std::string& name) {
+    // The jigsaw's pieces are painted from its picture's pixels, kept while its page is in.
     static const char* const WHOLE[] = {CURSOR_PICTURE, "level_stop", "final_gate", "puzzle_image"};
     for (const char* w : WHOLE)
         if (name == w) return true;
