@@ -96,7 +96,7 @@ protected:
     void build() {
         click("_bonus1_match3.popup.btn_continue");
         ASSERT_NE(jigsaw->regularCon, nullptr);
-        for (int f = 0; f < 10 && !jigsaw->regularCon->visible; ++f) rt->frame({});
+        for (int f = 0; f < 25 && !jigsaw->regularCon->visible; ++f) rt->frame({});
         ASSERT_TRUE(jigsaw->regularCon->visible);
     }
     void scatter() { run_ms(3600); }
@@ -168,6 +168,7 @@ TEST_F(JigsawTest, TheCutInterlocksAndLaysGuidesUnderThePieces) {
 // and no piece ever shows without its shadow and light.
 TEST_F(JigsawTest, ThePuzzleIsPaintedOverAFewFramesAndShowsWhole) {
     open();
+    const int decodes = pf->images_loaded;
     click("_bonus1_match3.popup.btn_continue");
     ASSERT_NE(jigsaw->regularCon, nullptr);
     auto painted = [&] {
@@ -181,7 +182,7 @@ TEST_F(JigsawTest, ThePuzzleIsPaintedOverAFewFramesAndShowsWhole) {
         for (auto& c : p.children()) names.push_back(c->name);
         return names;
     };
-    const std::vector<std::string> whole{"shadow", "fill", "light", "line"};
+    const std::vector<std::string> whole{"shadow", "piece"};
     EXPECT_GT(painted(), 0);
     EXPECT_LT(painted(), 40);  // not all in the frame of the click
     int frames = 0;
@@ -198,24 +199,27 @@ TEST_F(JigsawTest, ThePuzzleIsPaintedOverAFewFramesAndShowsWhole) {
         rt->frame({});
         EXPECT_GT(painted(), before);
     }
-    EXPECT_LE(frames, 10);  // within a sixth of a second
+    EXPECT_LE(frames, 20);  // within a third of a second, long before the scatter
     EXPECT_TRUE(jigsaw->regularCon->visible);
     EXPECT_TRUE(jigsaw->showGuidCon->visible);
     for (Piece* p : pieces()) {
         EXPECT_TRUE(p->shown_in_tree()) << p->name;
         ASSERT_EQ(parts(*p), whole) << p->name;
-        for (const char* pic : {"shadow", "light"}) {
+        for (const char* pic : {"shadow", "piece"}) {
             auto* bmp = p->child_as<engine::Bitmap>(pic);
             ASSERT_NE(bmp, nullptr);
             EXPECT_GT(bmp->picture->width(), p->obj.width) << p->name << " " << pic;
         }
     }
+    // Painted from the image's kept pixels: its page is not decoded again, a hitch of its own.
+    EXPECT_EQ(pf->images_loaded, decodes);
     // Still as the click left it: assembled, and the scatter's clock started at the click.
     for (Piece* p : pieces()) EXPECT_FLOAT_EQ(p->x, p->obj.x);
 }
 
 TEST_F(JigsawTest, APieceTakesThePointerOnlyOnceItsFlightEnds) {
     open();
+    const double clicked = rt->clock.now_ms();  // build() clicks Continue first
     build();
     Piece* p = jigsaw->piece(2, 1);
     auto at = automation::click_point(rt->stage, *p);
@@ -223,7 +227,7 @@ TEST_F(JigsawTest, APieceTakesThePointerOnlyOnceItsFlightEnds) {
     rt->stage.pointer_down(*at);
     EXPECT_EQ(rt->stage.dragged(), nullptr);
     rt->stage.pointer_up(*at);
-    run_ms(2400);  // no piece has left before 2 s, none lands before 2.5 s
+    run_ms(2400 - (rt->clock.now_ms() - clicked));  // no piece has left before 2 s, none lands before 2.5 s
     for (Piece* q : pieces()) EXPECT_FALSE(q->movable()) << q->name;
     run_ms(1150);  // the last has landed by 3.5 s
     for (Piece* q : pieces()) {
@@ -365,6 +369,25 @@ TEST_F(JigsawTest, TheTwentiethPieceEndsThePuzzleOnce) {
     EXPECT_FALSE(root->_bonuses_completed[1]);
 }
 
+// The pieces' and guides' pictures live while the jigsaw does, and go with it back to the map.
+TEST_F(JigsawTest, ThePiecesPicturesGoWhenTheJigsawIsLeft) {
+    const auto count = [this](const std::string& name) {
+        const auto made = rt->assets.made_pictures();
+        return std::count(made.begin(), made.end(), name);
+    };
+    open();
+    build();
+    for (const char* name : {"piece", "guide", "shadow"}) EXPECT_EQ(count(name), 20) << name;
+    scatter();
+    for (Piece* p : pieces()) place(*p);
+    run_ms(1200);
+    click("_bonus1_match3.popup2.btn_continue");
+    run_ms(2500);
+    ASSERT_EQ(root->screen(), "level select");
+    for (const char* name : {"piece", "guide", "shadow"}) EXPECT_EQ(count(name), 0) << name;
+    EXPECT_EQ(jigsaw->piece(0, 0), nullptr);
+}
+
 TEST_F(JigsawTest, ASecondClickOnEitherContinueDuringItsShrinkDoesNothing) {
     open();
     build();
@@ -438,6 +461,85 @@ TEST(JigsawPaintings, PaintedNearTheOutlineEqualsPaintedEverywhere) {
                                             [](uint8_t v) { return v > 0 && v < 255; }));
                 }
             }
+}
+
+// A piece's picture is the puzzle image, pixel for pixel at its own place, well inside the
+// outline; clear well outside; dark along the cut where the hairline runs. An image whose every
+// pixel differs shows any shift; the cells cover corner, border and inner ones, knobs and blanks,
+// at the image's own scale and from a 2x image painted at 1x.
+TEST(JigsawPaintings, APiecePictureIsTheImageInsideItsOutlineAndClearOutside) {
+    struct Case {
+        int i, j, bits;
+        float image_scale, scale;
+    };
+    const Case cases[] = {{0, 0, 3, 1, 1}, {2, 1, 15, 1, 1}, {4, 3, 0, 2, 2}, {1, 2, 6, 2, 2}, {3, 0, 9, 2, 1}};
+    const float w = 104, h = 85;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell " + std::to_string(c.i) + "," + std::to_string(c.j) + " tabs " + std::to_string(c.bits) +
+                     " scale " + std::to_string(c.scale));
+        engine::Image image(int(524 * c.image_scale), int(346 * c.image_scale));
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                uint8_t* p = image.pixel(x, y);
+                p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x / 256 * 64 + y / 256 * 16 + 8), p[3] = 255;
+            }
+        tab_record t;
+        t.right = c.bits & 1, t.down = (c.bits >> 1) & 1;
+        if (c.j > 0) t.up = (c.bits >> 2) & 1;
+        if (c.i > 0) t.left = (c.bits >> 3) & 1;
+        const auto pts = Piece::outline(t, c.i, c.j, 5, 4, w, h);
+        const auto pic = Piece::picture_of(t, c.i, c.j, 5, 4, w, h, &image, c.image_scale, c.scale);
+        ASSERT_FALSE(pic.image.empty());
+        int inside = 0, outside = 0, on_line = 0;
+        for (int py = 0; py < pic.image.height; ++py)
+            for (int px = 0; px < pic.image.width; ++px) {
+                const float x = (float(px) + 0.5f) / c.scale - pic.ox, y = (float(py) + 0.5f) / c.scale - pic.oy;
+                const float d = game::paint::sd_polygon(x, y, pts);
+                const uint8_t* got = pic.image.pixel(px, py);
+                if (d < -4) {  // beyond the light along the cut
+                    ++inside;
+                    const int ix = int(std::floor((x + float(c.i) * w) * c.image_scale));
+                    const int iy = int(std::floor((y + float(c.j) * h) * c.image_scale));
+                    const uint8_t* want = image.pixel(ix, iy);
+                    ASSERT_TRUE(std::equal(got, got + 4, want)) << px << "," << py << " at " << d;
+                } else if (d > 1.5f) {
+                    ++outside;
+                    ASSERT_EQ(got[3], 0) << px << "," << py;
+                } else if (std::abs(d) < 0.1f) {
+                    ++on_line;
+                    ASSERT_GT(got[3], 150) << px << "," << py;
+                    ASSERT_LT(std::max({got[0], got[1], got[2]}), 120) << px << "," << py;
+                }
+            }
+        EXPECT_GT(inside, 3000);
+        EXPECT_GT(outside, 500);
+        EXPECT_GT(on_line, 20);
+    }
+}
+
+// A guide is a pale, half-clear fill of its cell's shape with the same fine outline.
+TEST(JigsawPaintings, AGuidePictureIsAPaleFillOfTheCell) {
+    tab_record t;
+    t.right = 1, t.down = 0, t.up = 0, t.left = 1;
+    const auto pts = Piece::outline(t, 2, 1, 5, 4, 104, 85);
+    const auto pic = Piece::picture_of(t, 2, 1, 5, 4, 104, 85, nullptr, 1, 2);
+    int inside = 0, outside = 0;
+    for (int py = 0; py < pic.image.height; ++py)
+        for (int px = 0; px < pic.image.width; ++px) {
+            const float x = (float(px) + 0.5f) / 2 - pic.ox, y = (float(py) + 0.5f) / 2 - pic.oy;
+            const float d = game::paint::sd_polygon(x, y, pts);
+            const uint8_t* got = pic.image.pixel(px, py);
+            if (d < -2) {
+                ++inside;
+                ASSERT_EQ(std::min({got[0], got[1], got[2]}), 255);
+                ASSERT_NEAR(got[3], 128, 1);
+            } else if (d > 1.5f) {
+                ++outside;
+                ASSERT_EQ(got[3], 0);
+            }
+        }
+    EXPECT_GT(inside, 10000);
+    EXPECT_GT(outside, 1000);
 }
 
 // Within its reach the outline's distance is sd_polygon's to the bit; beyond, it keeps

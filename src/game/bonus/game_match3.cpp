@@ -36,6 +36,17 @@ game_match3::game_match3() : world_bonus_frame(1, "world1_bonus", walkthrough_ru
 
 void game_match3::start_play() { startGame(); }
 
+void game_match3::on_leave() {
+    if (painting_) engine::rt().clock.cancel(painting_);
+    painting_ = 0;
+    to_paint_.clear();
+    for (auto* layer : {&showGuidCon, &regularCon})
+        if (*layer) {
+            remove_child(layer->get());
+            layer->reset();
+        }
+}
+
 void game_match3::startGame() {
     if (built_) return;
     built_ = true;
@@ -49,6 +60,9 @@ void game_match3::imageLoad() {
     nowbitmap = engine::rt().assets.picture("puzzle_image");
     pieceWidth = std::round(imageWidth / float(horizontalPieces));
     pieceHeight = std::round(imageHeight / float(verticalPieces));
+    // The pieces are painted from the image's pixels, held only until the last is painted.
+    auto pixels = std::make_shared<const engine::Image>(engine::rt().assets.pixels("puzzle_image"));
+    const float pixels_scale = nowbitmap && nowbitmap->width() > 0 ? float(pixels->width) / nowbitmap->width() : 1;
 
     showGuidCon = engine::make<engine::Node>();
     showGuidCon->name = "showGuidCon";
@@ -73,6 +87,8 @@ void game_match3::imageLoad() {
 
             piece_record r;
             r.image = nowbitmap;
+            r.pixels = pixels;
+            r.pixels_scale = pixels_scale;
             r.i = i;
             r.j = j;
             r.tileObj = t;

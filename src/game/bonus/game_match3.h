@@ -21,9 +21,9 @@ public:
     static constexpr int COLUMNS = 5, ROWS = 4;
     static constexpr float IMAGE_W = 518, IMAGE_H = 341.4f;
 
-    // Cells whose guide and piece are painted in one frame: the puzzle comes in a few frames
-    // after the intro's Continue, never all in one.
-    static constexpr int CELLS_PER_FRAME = 3;
+    // Cells whose guide and piece are painted in one frame: the puzzle comes in over a third of
+    // a second after the intro's Continue, a cell's pictures (a few ms at 2x) a frame.
+    static constexpr int CELLS_PER_FRAME = 1;
 
     game_match3();
 
@@ -49,6 +49,7 @@ public:
 
 protected:
     void start_play() override;
+    void on_leave() override;  // the pieces and guides go, and their pictures with them
 
 private:
     bool built_ = false;

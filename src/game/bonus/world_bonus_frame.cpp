@@ -167,6 +167,7 @@ void world_bonus_frame::after_popup2(engine::PointerEvent&) {
 
 void world_bonus_frame::gotoo() {
     x = 2000;
+    on_leave();
     if (auto* r = find_root(this)) {
         r->fade_from_black(1);
         r->check_levels();

@@ -55,6 +55,8 @@ protected:
     virtual void on_init() {}
     // At the intro Continue.
     virtual void start_play() = 0;
+    // Back to the map, under black: the game is over for good, and what it made for its play may go.
+    virtual void on_leave() {}
     // The popups and the hint stay above whatever the play adds.
     void keep_popups_on_top();
 

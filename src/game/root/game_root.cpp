@@ -257,7 +257,8 @@ void game_root::build_screens() {
 }
 
 bool game_root::derives_from(const std::string& name) {
-    static const char* const WHOLE[] = {CURSOR_PICTURE, "level_stop", "final_gate"};
+    // The jigsaw's pieces are painted from its picture's pixels, kept while its page is in.
+    static const char* const WHOLE[] = {CURSOR_PICTURE, "level_stop", "final_gate", "puzzle_image"};
     for (const char* w : WHOLE)
         if (name == w) return true;
     // The map's world and bonus stops, and the scenes' inventory entries that silhouette rounds tint.

@@ -70,8 +70,11 @@ piece_painting paint_image(const std::vector<engine::Vec2>& pts, float pad, cons
     return {c.image(), -ox, -oy};
 }
 
+// Nothing is derived from a piece's pictures: their pixels are not kept beside the textures.
+engine::Image drop() { return {}; }
+
 std::shared_ptr<engine::Bitmap> bitmap_of(const std::string& name, const piece_painting& p) {
-    auto bmp = engine::make<engine::Bitmap>(engine::rt().assets.from_image(name, p.image, 1, p.ox, p.oy));
+    auto bmp = engine::make<engine::Bitmap>(engine::rt().assets.from_image(name, p.image, 1, p.ox, p.oy, drop));
     bmp->name = name;
     bmp->ignore_pointer();
     return bmp;
@@ -114,7 +117,91 @@ piece_painting paint_light(const std::vector<engine::Vec2>& soft_pts, bool plain
                            return std::max(sd(px, py), -sd(px - LIGHT_WIDTH, py - LIGHT_WIDTH));
                        });
 }
+
+// The hairline round the cut, and the fill of a guide.
+constexpr float LINE_WIDTH = 0.6f;
+constexpr float LINE_ALPHA = 220.f / 255, GUIDE_ALPHA = 128.f / 255;
+
+// Premultiplied, 0..1.
+struct rgba {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+rgba over(rgba top, rgba under) {
+    const float k = 1 - top.a;
+    return {top.r + under.r * k, top.g + under.g * k, top.b + under.b * k, top.a + under.a * k};
+}
+
+rgba premultiplied(const uint8_t* p) {
+    const float a = float(p[3]) / 255;
+    return {float(p[0]) / 255 * a, float(p[1]) / 255 * a, float(p[2]) / 255 * a, a};
+}
+
+// The painting's alpha at (x, y) units, between its pixels' centres.
+float alpha_at(const piece_painting& p, float x, float y) {
+    const float fx = x + p.ox - 0.5f, fy = y + p.oy - 0.5f;
+    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const float tx = fx - float(x0), ty = fy - float(y0);
+    const auto at = [&p](int px, int py) {
+        if (px < 0 || py < 0 || px >= p.image.width || py >= p.image.height) return 0.f;
+        return float(p.image.alpha(px, py)) / 255;
+    };
+    const float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx;
+    const float bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
+    return top * (1 - ty) + bottom * ty;
+}
+
+// How much of a pixel `1 / scale` units wide, `d` units from the outline, a band of `width`
+// centred on it covers.
+float band_cover(float d, float width, float scale) {
+    const float half_px = 0.5f / scale, half = width / 2;
+    return std::max(0.f, std::min(d + half_px, half) - std::max(d - half_px, -half)) * scale;
+}
 }  // namespace
+
+piece_painting Piece::picture_of(const tab_record& tabs, int i, int j, int columns, int rows, float w, float h,
+                                 const engine::Image* image, float image_scale, float scale) {
+    const auto pts = outline(tabs, i, j, columns, rows, w, h);
+    const engine::Rect b = bounds_of(pts);
+    // Whole units, so that at the image's own scale each pixel is one of the image's.
+    const float pad = 2, left = std::floor(b.x) - pad, top = std::floor(b.y) - pad;
+    const float uw = std::ceil(b.right()) + pad - left, uh = std::ceil(b.bottom()) + pad - top;
+    const int pw = std::max(1, int(std::ceil(uw * scale))), ph = std::max(1, int(std::ceil(uh * scale)));
+    const float reach = LINE_WIDTH / 2 + 1 / scale + 1;
+    const outline_distance sd(pts, reach, {left, top, uw, uh});
+    const bool has_image = image && !image->empty();
+    piece_painting light;
+    if (has_image) light = paint_light(soft_outline(edges_of(tabs, i, j, columns, rows), w, h), false);
+    const engine::Vec2 corner{float(i) * w, float(j) * h};
+    const float line_alpha = has_image ? LINE_ALPHA : GUIDE_ALPHA;
+
+    piece_painting out{engine::Image(pw, ph), -left, -top};
+    for (int py = 0; py < ph; ++py)
+        for (int px = 0; px < pw; ++px) {
+            const float x = left + (float(px) + 0.5f) / scale, y = top + (float(py) + 0.5f) / scale;
+            const float d = sd(x, y);
+            const float cover = std::clamp(0.5f - d * scale, 0.f, 1.f);
+            rgba c;
+            if (cover > 0) {
+                if (has_image) {
+                    const int ix = std::clamp(int(std::floor((x + corner.x) * image_scale)), 0, image->width - 1);
+                    const int iy = std::clamp(int(std::floor((y + corner.y) * image_scale)), 0, image->height - 1);
+                    c = premultiplied(image->pixel(ix, iy));
+                    const float la = alpha_at(light, x, y);
+                    if (la > 0) c = over({la, la, la, la}, c);
+                } else {
+                    c = {GUIDE_ALPHA, GUIDE_ALPHA, GUIDE_ALPHA, GUIDE_ALPHA};
+                }
+                c = {c.r * cover, c.g * cover, c.b * cover, c.a * cover};
+            }
+            if (std::abs(d) < reach) c = over({0, 0, 0, line_alpha * band_cover(d, LINE_WIDTH, scale)}, c);
+            uint8_t* o = out.image.pixel(px, py);
+            if (c.a <= 0) continue;
+            const auto byte = [](float f) { return uint8_t(std::clamp(std::lround(f * 255), 0l, 255l)); };
+            o[0] = byte(c.r / c.a), o[1] = byte(c.g / c.a), o[2] = byte(c.b / c.a), o[3] = byte(c.a);
+        }
+    return out;
+}
 
 std::pair<piece_painting, piece_painting> Piece::shadow_and_light(const tab_record& tabs, int i, int j, int columns,
                                                                   int rows, float w, float h, bool plain) {
@@ -189,45 +276,34 @@ void Piece::paint() {
     if (painted_) return;
     painted_ = true;
     visible = true;
-    const auto pts =
-        outline(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height);
-    const engine::Vec2 corner{float(obj.i) * obj.width, float(obj.j) * obj.height};
+    auto& assets = engine::rt().assets;
+    const float scale = float(std::max(1, assets.art_scale()));
+    const engine::Image* image = obj.draggable ? obj.pixels.get() : nullptr;
+    const auto cut = picture_of(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width,
+                                obj.height, image, obj.pixels_scale, scale);
 
     if (!obj.draggable) {
-        auto guide = engine::make<engine::Shape>();
-        guide->name = "fill";
-        guide->fill_polygon(pts, engine::Color::rgb(0xffffff, 128));
-        guide->stroke(pts, 0.6f, engine::Color::rgb(0x000000, 128), true);
+        auto guide = engine::make<engine::Bitmap>(assets.from_image("guide", cut.image, scale, cut.ox, cut.oy, drop));
+        guide->name = "guide";
+        guide->ignore_pointer();
+        pictures_.push_back(guide->picture);
         add_child(guide);
+        obj.pixels.reset();
         return;
     }
 
-    const auto [shadow_paint, light_paint] =
-        shadow_and_light(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces, obj.width, obj.height);
-    auto shadow = bitmap_of("shadow", shadow_paint);
+    const auto soft_pts = soft_outline(edges_of(obj.tileObj, obj.i, obj.j, obj.horizontalPieces, obj.verticalPieces),
+                                       obj.width, obj.height);
+    auto shadow = bitmap_of("shadow", paint_shadow(soft_pts, false));
     pictures_.push_back(shadow->picture);
     add_child(shadow);
 
-    // The picture, each point showing the picture at its own place in it.
-    std::vector<engine::Vec2> in_picture;
-    in_picture.reserve(pts.size());
-    for (auto& p : pts) in_picture.push_back({p.x + corner.x, p.y + corner.y});
-    auto fill = engine::make<engine::Shape>();
-    fill->name = "fill";
-    fill->x = -corner.x;
-    fill->y = -corner.y;
-    fill->fill_polygon(in_picture, obj.image);
-    add_child(fill);
-
-    auto light = bitmap_of("light", light_paint);
-    pictures_.push_back(light->picture);
-    add_child(light);
-
-    auto line = engine::make<engine::Shape>();
-    line->name = "line";
-    line->stroke(pts, 0.6f, engine::Color::rgb(0x000000, 220), true);
-    line->ignore_pointer();
-    add_child(line);
+    // The piece takes the hits of this picture: on its shape, not its box.
+    auto piece = engine::make<engine::Bitmap>(assets.from_image("piece", cut.image, scale, cut.ox, cut.oy, drop));
+    piece->name = "piece";
+    pictures_.push_back(piece->picture);
+    add_child(piece);
+    obj.pixels.reset();
 }
 
 void Piece::scatter() {

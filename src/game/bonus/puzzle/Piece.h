@@ -1,6 +1,6 @@
 #pragma once
 // One jigsaw piece cut from the puzzle picture: its outline of knobs and blanks, filled with the
-// picture, a black hairline and a soft shadow. A draggable piece scatters a little after it is
+// picture, a black hairline and a soft shadow, all painted once into pictures of its own. A draggable piece scatters a little after it is
 // made and then follows the pointer; dropped near its home it snaps in for good. A guide piece
 // is a pale, inert outline of a cell.
 #include <cstdint>
@@ -26,6 +26,9 @@ struct tab_record {
 // What a piece is made from.
 struct piece_record {
     engine::PictureRef image;
+    // The image's pixels while the pieces are painted, at `pixels_scale` pixels per unit.
+    std::shared_ptr<const engine::Image> pixels;
+    float pixels_scale = 1;
     int i = 0, j = 0;  // column and row
     tab_record tileObj;
     int horizontalPieces = 5, verticalPieces = 4;
@@ -57,6 +60,12 @@ public:
     // `plain`: the same pixels either way.
     static std::pair<piece_painting, piece_painting> shadow_and_light(const tab_record& tabs, int i, int j, int columns,
                                                                       int rows, float w, float h, bool plain = false);
+
+    // A cell's own picture at `scale` pixels per unit: `image` (at `image_scale`, the cell's
+    // corner at its own place in it) inside the outline, the light along the cut and the
+    // hairline painted in, the edge anti-aliased. With no image, the pale fill of a guide.
+    static piece_painting picture_of(const tab_record& tabs, int i, int j, int columns, int rows, float w, float h,
+                                     const engine::Image* image, float image_scale, float scale);
 
     ~Piece() override;  // gives its painted shadow and light back to the assets
     // Takes its record; a draggable piece starts its scatter. With `paint_now` false its
