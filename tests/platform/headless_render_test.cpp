@@ -16,6 +16,7 @@
 #include "engine/geom.h"
 #include "engine/image.h"
 #include "engine/platform_api.h"
+#include "headless_platform.h"
 #include "platform/platform_factory.h"
 
 namespace {
@@ -24,15 +25,6 @@ using namespace engine;
 
 const char* const kFont = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 const Color kClear = Color::rgb(0x204060);
-
-std::unique_ptr<Platform> headless() {
-    platform::PlatformOptions o;
-    o.headless = true;
-    std::string error;
-    auto p = platform::make_platform(o, error);
-    EXPECT_TRUE(p) << error;
-    return p;
-}
 
 Image solid_image(int w, int h, std::vector<Color> texels) {
     Image img(w, h);
@@ -119,12 +111,12 @@ void expect_near(const Image& f, int x, int y, Color want, const char* what) {
 TEST(HeadlessPlatform, SameSceneGivesSameBytesOnFreshPlatforms) {
     Image first, second;
     {
-        auto p = headless();
+        auto p = headless_platform();
         ASSERT_TRUE(p);
         first = draw_scene(*p);
     }
     {
-        auto p = headless();
+        auto p = headless_platform();
         ASSERT_TRUE(p);
         second = draw_scene(*p);
     }
@@ -135,7 +127,7 @@ TEST(HeadlessPlatform, SameSceneGivesSameBytesOnFreshPlatforms) {
 }
 
 TEST(HeadlessPlatform, SceneDrawsWhatItWasTold) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     Image f = draw_scene(*p);
     struct Probe {
@@ -168,7 +160,7 @@ TEST(HeadlessPlatform, SceneDrawsWhatItWasTold) {
 }
 
 TEST(HeadlessPlatform, ClearCoversTheWholeStage) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     const Color c = Color::rgb(0x7f3a10);
     p->renderer().begin_frame(c);
@@ -190,7 +182,7 @@ TEST(HeadlessPlatform, ClearCoversTheWholeStage) {
 // slivers included. (Solid additive triangles go through the rasteriser, whose edges may lie a
 // pixel over.)
 TEST(HeadlessPlatform, RectangleFillsCoverWhatTheirTrianglesWould) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     Renderer& r = p->renderer();
     const std::vector<Rect> rects = {
@@ -212,7 +204,7 @@ TEST(HeadlessPlatform, RectangleFillsCoverWhatTheirTrianglesWould) {
 }
 
 TEST(HeadlessPlatform, OnlyOnePlatformAtATime) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     platform::PlatformOptions o;
     o.headless = true;
@@ -222,7 +214,7 @@ TEST(HeadlessPlatform, OnlyOnePlatformAtATime) {
 }
 
 TEST(HeadlessPlatform, MissingFilesAreReportedNotFatal) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     Image img(3, 3);
     std::string error;
@@ -253,7 +245,7 @@ TEST(HeadlessPlatform, MissingFilesAreReportedNotFatal) {
 }
 
 TEST(HeadlessPlatform, TextSizesAgreeWithMeasure) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     struct Case {
         TextStyle style;
@@ -294,7 +286,7 @@ TEST(HeadlessPlatform, TextSizesAgreeWithMeasure) {
 }
 
 TEST(HeadlessPlatform, PngRoundTripKeepsEveryByte) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     Image img(7, 5);
     for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = uint8_t(i * 37 + 11);
@@ -311,7 +303,7 @@ TEST(HeadlessPlatform, PngRoundTripKeepsEveryByte) {
 }
 
 TEST(HeadlessPlatform, SoundsPlayFromAnOffsetWithinTheirLength) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     // 100 ms of a mono 16-bit tone.
     auto path = std::filesystem::temp_directory_path() / ("velmora_platform_" + std::to_string(::getpid()) + ".wav");

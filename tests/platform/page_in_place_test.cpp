@@ -14,6 +14,7 @@
 #include "engine/image.h"
 #include "engine/platform_api.h"
 #include "engine/runtime.h"
+#include "headless_platform.h"
 #include "platform/platform_factory.h"
 
 namespace {
@@ -21,15 +22,6 @@ namespace {
 using namespace engine;
 
 const Color kClear = Color::rgb(0x204060);
-
-std::unique_ptr<Platform> headless() {
-    platform::PlatformOptions o;
-    o.headless = true;
-    std::string error;
-    auto p = platform::make_platform(o, error);
-    EXPECT_TRUE(p) << error;
-    return p;
-}
 
 nlohmann::json manifest() {
     std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/pictures.json");
@@ -60,7 +52,7 @@ Image crop(const Image& page, int x, int y, int w, int h) {
 }
 
 TEST(PageInPlace, DrawsTheSamePixelsAsTheUploadedImage) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     Renderer& r = p->renderer();
     const std::string path = page_of(manifest(), "popup_panel_score");
@@ -99,7 +91,7 @@ TEST(PageInPlace, DrawsTheSamePixelsAsTheUploadedImage) {
 // Pixels kept for derived copies are cut from the texture's own memory before it is handed back:
 // settled at once (headless) and decoded ahead on a worker (a window) alike.
 TEST(PageInPlace, KeptPixelsAreCutFromThePageDecodedInPlace) {
-    auto p = headless();
+    auto p = headless_platform();
     ASSERT_TRUE(p);
     Runtime rt{p.get()};
     const nlohmann::json m = manifest();
