@@ -33,6 +33,12 @@ bool is_software(SDL_Renderer* r) {
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SDL_BlendMode sdl_blend(engine::BlendMode blend) {
+    return blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
+           : blend == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                : SDL_BLENDMODE_BLEND;
+}
+
 void set_texture_modes(SDL_Texture* t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -111,20 +117,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, 
     const bool any_driver = !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (any_driver && no_gpu_device()) {
         log_line("no GPU device, using software");
-        r->renderer_ = SDL_CreateRenderer(window, software_driver_index(), SDL_RENDERER_SOFTWARE);
     } else {
         r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!r->renderer_) {
+            log_line(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
+        } else if (any_driver && gl_on_cpu(r->renderer_)) {
+            log_line("the GL draws on the CPU, using software");
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+        }
     }
-    if (r->renderer_ && any_driver && gl_on_cpu(r->renderer_)) {
-        log_line("the GL draws on the CPU, using software");
-        SDL_DestroyRenderer(r->renderer_);
-        r->renderer_ = SDL_CreateRenderer(window, software_driver_index(), SDL_RENDERER_SOFTWARE);
-    }
-    if (!r->renderer_) {
-        log_line(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
-        // By index, so that a render-driver hint naming something absent cannot block the fallback.
-        r->renderer_ = SDL_CreateRenderer(window, software_driver_index(), SDL_RENDERER_SOFTWARE);
-    }
+    // By index, so that a render-driver hint naming something absent cannot block the fallback.
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, software_driver_index(), SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return nullptr;
@@ -297,9 +301,7 @@ void SdlRenderer::draw_triangles(engine::TextureId texture, const engine::Vertex
         tex = it->second.sdl;
         if (!tex || it->second.locked) return;
     }
-    SDL_BlendMode mode = blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
-                         : blend == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
-                                                              : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = sdl_blend(blend);
     if (tex) {
         SDL_SetTextureBlendMode(tex, mode);
         // SDL's software path turns upright quads into copies and leaves their colour on the texture.
@@ -369,9 +371,7 @@ void SdlRenderer::fill_rects(const engine::Rect* rects, int count, engine::Color
         if (!r.empty()) rects_.push_back({r.x * s, r.y * s, r.right() * s - r.x * s, r.bottom() * s - r.y * s});
     }
     if (rects_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                          : blend == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
-                                                                               : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(blend));
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     if (SDL_RenderFillRectsF(renderer_, rects_.data(), int(rects_.size())) != 0)
         log_(std::string("fill_rects: ") + SDL_GetError());
