@@ -14,7 +14,9 @@ xvfb=$!
 game=""
 trap 'exec 3>&- 2>/dev/null || true; kill $xvfb 2>/dev/null || true; [ -z "$game" ] || kill $game 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine can take seconds to bring the server up.
+for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 # The script comes through a pipe, a few commands at a time, each sent once the answers before
 # it are in: the test waits only as long as the game takes, and a slow load (a sanitizer build)
@@ -41,13 +43,14 @@ ask() {
 # the newest named Velmora that answers.
 find_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
+    kill -0 "$game" 2>/dev/null || break
     for id in $(xdotool search --name '^Velmora$' 2>/dev/null | tac); do
       xdotool getwindowgeometry --shell "$id" >"$work/geometry" 2>/dev/null && { win=$id; return 0; }
     done
     sleep 0.1
   done
-  echo "no window named Velmora"; cat "$work/err"; exit 1
+  echo "no window named Velmora"; cat "$work/out" "$work/err"; exit 1
 }
 win=""
 find_window

@@ -106,7 +106,7 @@ TEST_F(PenaltyTest, GroupsAreJudgedByTheTicksSinceTheLastGroup) {
 }
 
 TEST_F(PenaltyTest, ClicksOnItemsAreNoMisses) {
-    auto item = game::hint_art::seat(60);  // any opaque picture will do
+    auto item = game::paint::picture(game::hint_art::seat(60));  // any opaque picture will do
     auto bitmap = engine::make<engine::Bitmap>(item);
     bitmap->x = spot.x;
     bitmap->y = spot.y;

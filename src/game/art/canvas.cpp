@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <future>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/runtime.h"
+#include "engine/workers.h"
 
 namespace game::paint {
 
@@ -179,10 +184,62 @@ engine::Image canvas::image() const {
     return img;
 }
 
-engine::PictureRef picture(const std::string& name, float ox, float oy, painter paint, float scale) {
+std::string sizes(std::initializer_list<float> units) {
+    std::string out;
+    char buf[32];
+    for (float u : units) {
+        std::snprintf(buf, sizeof buf, "%s%g", out.empty() ? "" : "x", double(u));
+        out += buf;
+    }
+    return out;
+}
+
+namespace {
+struct painted {
+    engine::Image image;
+    float scale = 0;
+};
+
+painted paint_now(const painter& paint, float scale) {
     const canvas cv = paint(scale);
-    return engine::rt().assets.from_image(name, cv.image(), cv.scale(), ox, oy,
-                                          [paint = std::move(paint), scale] { return paint(scale).image(); });
+    return {cv.image(), cv.scale()};
+}
+
+// What was painted of each recipe at the art's scale, by name and sizes. Game thread only; the
+// painting ahead reads nothing of it.
+struct made_entry {
+    float scale = 0;
+    std::shared_future<painted> pixels;
+    std::weak_ptr<const engine::Picture> shown;
+};
+made_entry& entry_of(const recipe& r) {
+    static std::unordered_map<std::string, made_entry> made;
+    made_entry& e = made[r.name + "@" + r.sizes];
+    if (e.scale != art_scale()) e = made_entry{art_scale(), {}, {}};
+    return e;
+}
+}  // namespace
+
+void ahead(const recipe& r) {
+    made_entry& e = entry_of(r);
+    if (e.pixels.valid() || !e.shown.expired()) return;
+    const auto how = engine::HAS_WORKERS ? std::launch::async : std::launch::deferred;
+    e.pixels = std::async(how, [paint = r.paint, scale = e.scale] { return paint_now(paint, scale); }).share();
+}
+
+engine::PictureRef picture(const recipe& r) {
+    made_entry& e = entry_of(r);
+    if (auto pic = e.shown.lock()) return pic;
+    painted p = e.pixels.valid() ? e.pixels.get() : paint_now(r.paint, e.scale);
+    if (r.keep && !e.pixels.valid())
+        e.pixels = std::async(std::launch::deferred, [p] { return p; }).share();
+    else if (!r.keep)
+        e.pixels = {};
+    std::function<engine::Image()> again = [paint = r.paint, scale = e.scale] { return paint(scale).image(); };
+    if (r.keep) again = [pixels = e.pixels] { return pixels.get().image; };
+    auto pic = engine::rt().assets.from_image(r.name, std::move(p.image), p.scale, r.ox, r.oy, std::move(again));
+    e.shown = pic;
+    return pic;
 }
 
 }  // namespace game::paint

@@ -3,6 +3,7 @@
 // signed distance fields, filled with solid colours or gradients, with soft edges for shadows
 // and glows. Everything is painted once, when a picture is made, at the art's scale.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,11 +59,27 @@ private:
     std::vector<float> px_;  // premultiplied rgba
 };
 
-// A picture painted by `paint` (given the scale to paint at, which it may overrule), with its
-// registration point at (ox, oy) units from the top-left. Its pixels are not kept beside its
-// texture: a tinted copy has them painted again, so `paint` must own what it reads.
+// How to paint one picture: `paint` is given the scale to paint at (which it may overrule), the
+// registration point is (ox, oy) units from the top-left, and `sizes` tells apart paintings of one
+// name at other sizes. `paint` must own what it reads: it may run on a worker, and a tinted copy
+// has it paint again, the pixels not being kept beside the texture.
 using painter = std::function<canvas(float scale)>;
-engine::PictureRef picture(const std::string& name, float ox, float oy, painter paint, float scale = art_scale());
+struct recipe {
+    std::string name;
+    std::string sizes;
+    float ox = 0, oy = 0;
+    painter paint;
+    bool keep = false;  // hold the pixels after use: a picture made again and again is not painted again
+};
+// The sizes of a recipe, as its `sizes`.
+std::string sizes(std::initializer_list<float> units);
+
+// Starts painting a recipe on a worker at the art's scale (where it is wanted, without workers),
+// so that the screen that shows it does not paint on the game thread.
+void ahead(const recipe& r);
+// The picture of a recipe at the art's scale: the one still held if any (so that alike pictures
+// share one texture), else from the pixels painted ahead, else painted now.
+engine::PictureRef picture(const recipe& r);
 
 // Signed distances, in units.
 float sd_circle(float x, float y, float cx, float cy, float r);

@@ -1,10 +1,9 @@
 #pragma once
 // Pictures of the hint bar, painted at run time in the style of the baked HUD: warm wood with a
 // gold trim, gold-rimmed teal medallions for the hint buttons, green pills for buying. The
-// walkthrough's speech bubbles are baked.
-#include <string>
-
-#include "engine/picture.h"
+// walkthrough's speech bubbles are baked. Each is a recipe: paint::picture makes it, and
+// paint::ahead paints it on a worker before it is wanted.
+#include "game/art/canvas.h"
 
 namespace game::hint_art {
 
@@ -12,21 +11,19 @@ enum class icon { magnifier, torch, target };
 
 // The wooden dock under the hint controls, `w` x `h` units, registration top-left. Its top-right
 // corner is rounded; the left and bottom edges run off the stage.
-engine::PictureRef dock(float w, float h);
-// A strip of the same wood for the inventory beside the dock, registration top-left. Painted once
-// and kept: every scene shows the same one.
-engine::PictureRef tray(float w, float h);
-// Starts painting that strip off the game thread, so the first scene does not paint it.
-void prepare_tray(float w, float h);
+paint::recipe dock(float w, float h);
+// A strip of the same wood for the inventory beside the dock, registration top-left. Its pixels
+// are kept: every scene shows the same one.
+paint::recipe tray(float w, float h);
 // A dark round seat cut into the wood, diameter `d`, registration centre.
-engine::PictureRef seat(float d);
+paint::recipe seat(float d);
 // A hint button's face, diameter `d`, registration centre.
-engine::PictureRef hint_face(icon which, float d);
+paint::recipe hint_face(icon which, float d);
 // The stock badge, diameter `d`, registration centre.
-engine::PictureRef badge(float d);
+paint::recipe badge(float d);
 // A buy button: a green pill with a gold coin and a plus at its left end, registration centre.
-engine::PictureRef buy_pill(float w, float h);
+paint::recipe buy_pill(float w, float h);
 // A soft gold glow around a w x h control with rounded ends, registration centre.
-engine::PictureRef glow_ring(float w, float h);
+paint::recipe glow_ring(float w, float h);
 
 }  // namespace game::hint_art

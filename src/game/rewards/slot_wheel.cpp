@@ -39,18 +39,18 @@ std::shared_ptr<engine::Node> make_cell(int place) {
 }
 }  // namespace
 
+namespace {
+// The hint prizes wear the faces of the hint bar's buttons, so the player knows them again.
+constexpr hint_art::icon PRIZE_FACES[3] = {hint_art::icon::magnifier, hint_art::icon::torch, hint_art::icon::target};
+}  // namespace
+
+void slot_wheel::prepare_art() {
+    for (hint_art::icon face : PRIZE_FACES) paint::ahead(hint_art::hint_face(face, HINT_FACE));
+}
+
 engine::PictureRef slot_wheel::prize_picture(const slot_prize& prize) {
-    // The hint prizes wear the faces of the hint bar's buttons, so the player knows them again.
-    switch (prize.hint) {
-        case 0:
-            return hint_art::hint_face(hint_art::icon::magnifier, HINT_FACE);
-        case 1:
-            return hint_art::hint_face(hint_art::icon::torch, HINT_FACE);
-        case 2:
-            return hint_art::hint_face(hint_art::icon::target, HINT_FACE);
-        default:
-            break;
-    }
+    if (prize.hint >= 0 && prize.hint < 3)
+        return paint::picture(hint_art::hint_face(PRIZE_FACES[prize.hint], HINT_FACE));
     if (!engine::Runtime::exists()) return nullptr;
     return engine::rt().assets.picture("slot_prize_" + std::to_string(int(prize.money)));
 }

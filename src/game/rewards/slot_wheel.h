@@ -55,6 +55,8 @@ public:
 
     // The picture a prize shows on the strip and in the result popup.
     static engine::PictureRef prize_picture(const slot_prize& prize);
+    // Starts painting the hint prizes' faces on a worker, ahead of the wheel.
+    static void prepare_art();
 
     const char* class_name() const override { return "slot_wheel"; }
 

@@ -5,7 +5,9 @@
 #include "engine/runtime.h"
 #include "game/art/font_check.h"
 #include "game/art/shell_art.h"
+#include "game/rewards/slot_wheel.h"
 #include "game/root/game_table.h"
+#include "game/scenes/bottom_gui.h"
 #include "game/scenes/flashlight_hint_clip.h"
 #include "game/scenes/hidden_object_scene.h"
 #include "game/scenes/too_fast_block.h"
@@ -269,7 +271,10 @@ bool game_root::derives_from(const std::string& name) {
 void game_root::start() {
     auto& rt = engine::rt();
     rt.assets.keep_pixels(&game_root::derives_from);
-    flashlight_hint_clip::prepare_art();  // made a few frames from now, behind the loader
+    // Painted on workers for the screens made a few frames from now, behind the loader.
+    flashlight_hint_clip::prepare_art();
+    bottom_gui::prepare_art();
+    slot_wheel::prepare_art();
     // The loader's own pictures lie on pages of their own among the rest; they are loaded now,
     // so that its very first frame shows the whole loader.
     rt.assets.load_pages_of({LOADER_BACKDROP, LOADER_LOGO, loader_bar::BACK_PICTURE, loader_bar::FILL_PICTURE});

@@ -15,7 +15,7 @@ buy_button::buy_button(const std::string& button_name, double price) {
     name = button_name;
     button_mode = true;
     mouse_children = false;
-    pill = engine::make<engine::Bitmap>(hint_art::buy_pill(W, H));
+    pill = engine::make<engine::Bitmap>(paint::picture(hint_art::buy_pill(W, H)));
     pill->name = "pill";
     add_child(pill);
     // The text sits right of the coin at the pill's left end.
@@ -27,14 +27,21 @@ buy_button::buy_button(const std::string& button_name, double price) {
     add_child(label);
 }
 
+void bottom_gui::prepare_art() {
+    paint::ahead(hint_art::dock(INVENTORY_LEFT, BAR_HEIGHT));
+    paint::ahead(hint_art::seat(SEAT_D));
+    paint::ahead(hint_art::buy_pill(buy_button::W, buy_button::H));
+    hint_button::prepare_art();
+}
+
 bottom_gui::bottom_gui() : _dispatcher(GlobalDispatcher::getInstance()) {
     name = "gui_bottom";
     y = BAR_TOP;
-    dock = engine::make<engine::Bitmap>(hint_art::dock(INVENTORY_LEFT, BAR_HEIGHT));
+    dock = engine::make<engine::Bitmap>(paint::picture(hint_art::dock(INVENTORY_LEFT, BAR_HEIGHT)));
     dock->name = "dock";
     add_child(dock);
     for (float cx : COLUMN_X) {
-        auto seat = engine::make<engine::Bitmap>(hint_art::seat(SEAT_D));
+        auto seat = engine::make<engine::Bitmap>(paint::picture(hint_art::seat(SEAT_D)));
         seat->x = cx;
         seat->y = BUTTON_Y + 1;
         seat->ignore_pointer();

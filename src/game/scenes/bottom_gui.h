@@ -35,6 +35,8 @@ public:
     static constexpr float BUY_Y = 72;
 
     bottom_gui();
+    // Starts painting the bar's pictures on a worker, so that making the bar paints nothing.
+    static void prepare_art();
 
     double price_normal = 6000;
     double price_flashlight = 9000;

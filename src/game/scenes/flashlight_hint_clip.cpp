@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <numbers>
 
 #include "engine/runtime.h"
-#include "engine/workers.h"
 #include "game/art/canvas.h"
 #include "game/art/shell_art.h"
 #include "game/events/global_dispatcher.h"
@@ -36,53 +34,30 @@ paint::canvas paint_darkness(float scale) {
     return cv;
 }
 
-// The same pixels every run at an art scale: painted once, on a worker when asked ahead (prepare_art).
-struct darkness_ahead {
-    float scale = 0;
-    std::shared_future<engine::Image> pixels;
-};
-darkness_ahead& darkness_job() {
-    static darkness_ahead job;
-    return job;
-}
-
-engine::PictureRef darkness_picture() {
-    flashlight_hint_clip::prepare_art();
-    const darkness_ahead& job = darkness_job();
-    return engine::rt().assets.from_image("flashlight_darkness", job.pixels.get(), job.scale / 4, DARK_W / 2,
-                                          DARK_H / 2, [scale = job.scale] { return paint_darkness(scale).image(); });
-}
+paint::recipe darkness_art() { return {"flashlight_darkness", "", DARK_W / 2, DARK_H / 2, paint_darkness}; }
 
 engine::PictureRef glow_picture() {
-    return paint::picture("flashlight_glow", GLOW_R, GLOW_R, [=](float scale) {
-        paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, scale / 2);
-        cv.circle(
-            GLOW_R, GLOW_R, GLOW_R,
-            paint::radial(
-                GLOW_R, GLOW_R, GLOW_R,
-                {{0, paint::hex(0xfff0c0, 0.45f)}, {0.5f, paint::hex(0xffd985, 0.2f)}, {1, paint::hex(0xffd985, 0)}}));
-        return cv;
-    });
+    return paint::picture({"flashlight_glow", "", GLOW_R, GLOW_R, [](float scale) {
+                               paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, scale / 2);
+                               cv.circle(GLOW_R, GLOW_R, GLOW_R,
+                                         paint::radial(GLOW_R, GLOW_R, GLOW_R,
+                                                       {{0, paint::hex(0xfff0c0, 0.45f)},
+                                                        {0.5f, paint::hex(0xffd985, 0.2f)},
+                                                        {1, paint::hex(0xffd985, 0)}}));
+                               return cv;
+                           }});
 }
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
-void flashlight_hint_clip::prepare_art() {
-    darkness_ahead& job = darkness_job();
-    const float scale = paint::art_scale();
-    if (job.pixels.valid() && job.scale == scale) return;
-    job.scale = scale;
-    // Without workers it is painted when first wanted.
-    const auto how = engine::HAS_WORKERS ? std::launch::async : std::launch::deferred;
-    job.pixels = std::async(how, [scale] { return paint_darkness(scale).image(); }).share();
-}
+void flashlight_hint_clip::prepare_art() { paint::ahead(darkness_art()); }
 
 flashlight_hint_clip::flashlight_hint_clip() : engine::Clip(1 + FRAMES) {
     name = "flashlight_hint_clip";
     ignore_pointer();  // the scene beneath stays clickable while the beam plays
     visible = false;
-    darkness = engine::make<engine::Bitmap>(darkness_picture());
+    darkness = engine::make<engine::Bitmap>(paint::picture(darkness_art()));
     darkness->name = "darkness";
     add_child(darkness);
     glow = engine::make<engine::Bitmap>(glow_picture());

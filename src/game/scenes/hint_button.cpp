@@ -22,14 +22,19 @@ constexpr float BADGE_D = 24;
 constexpr float BADGE_X = 20, BADGE_Y = -19;
 }  // namespace
 
+void hint_button::prepare_art() {
+    for (const hint_kind* k : {&NORMAL, &FLASHLIGHT, &SPECIFIC}) paint::ahead(hint_art::hint_face(k->icon, DIAMETER));
+    paint::ahead(hint_art::badge(BADGE_D));
+}
+
 hint_button::hint_button(const hint_kind& k)
     : kind(k), _hint_type(k.hint_type), _dispatcher(GlobalDispatcher::getInstance()) {
     name = kind.name;
     mouse_children = false;  // handlers always see the button itself
-    face = engine::make<engine::Bitmap>(hint_art::hint_face(kind.icon, DIAMETER));
+    face = engine::make<engine::Bitmap>(paint::picture(hint_art::hint_face(kind.icon, DIAMETER)));
     face->name = "face";
     add_child(face);
-    badge = engine::make<engine::Bitmap>(hint_art::badge(BADGE_D));
+    badge = engine::make<engine::Bitmap>(paint::picture(hint_art::badge(BADGE_D)));
     badge->name = "badge";
     badge->x = BADGE_X;
     badge->y = BADGE_Y;

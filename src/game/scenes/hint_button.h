@@ -32,6 +32,8 @@ public:
     static constexpr float DISABLED_ALPHA = 0.3f;
 
     explicit hint_button(const hint_kind& kind);
+    // Starts painting the buttons' faces and badge on a worker, ahead of the bar.
+    static void prepare_art();
 
     const hint_kind kind;
     std::shared_ptr<engine::Bitmap> face;

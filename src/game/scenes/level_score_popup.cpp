@@ -81,9 +81,9 @@ level_score_popup::level_score_popup() : _dispatcher(GlobalDispatcher::getInstan
         float scale;
     };
     icon_row icons[4] = {{engine::rt().assets.picture("hud_icon_timer"), 0.68f},
-                         {hint_art::hint_face(hint_art::icon::magnifier, 30), 1},
+                         {paint::picture(hint_art::hint_face(hint_art::icon::magnifier, 30)), 1},
                          {engine::rt().assets.picture("hud_icon_money"), 0.68f},
-                         {hint_art::hint_face(hint_art::icon::target, 30), 1}};
+                         {paint::picture(hint_art::hint_face(hint_art::icon::target, 30)), 1}};
     for (int i = 0; i < 4; ++i) {
         auto icon = engine::make<engine::Bitmap>(icons[i].picture);
         icon->name = "icon_" + std::to_string(i + 1);

@@ -31,9 +31,7 @@ scene_module::scene_module(const std::string& module_name) : engine::Clip(1) {
     x = scene_layout::HIDDEN_X;
 }
 
-void scene_module::prepare_art() {
-    hint_art::prepare_tray(scene_layout::STAGE_W - INVENTORY_LEFT, BAR_HEIGHT);
-}
+void scene_module::prepare_art() { paint::ahead(hint_art::tray(scene_layout::STAGE_W - INVENTORY_LEFT, BAR_HEIGHT)); }
 
 void scene_module::build(const scene_round_entry* round) {
     using namespace scene_layout;
@@ -46,7 +44,7 @@ void scene_module::build(const scene_round_entry* round) {
 
     // The wooden strip runs under the shell's controls too, so the bar reads as one piece.
     if (engine::Runtime::exists()) {
-        tray = engine::make<engine::Bitmap>(hint_art::tray(STAGE_W - INVENTORY_LEFT, BAR_HEIGHT));
+        tray = engine::make<engine::Bitmap>(paint::picture(hint_art::tray(STAGE_W - INVENTORY_LEFT, BAR_HEIGHT)));
         tray->name = "tray";
         tray->x = INVENTORY_LEFT;
         tray->y = BAR_TOP;
@@ -98,7 +96,8 @@ void scene_module::build(const scene_round_entry* round) {
 }
 
 void scene_module::add_counter(unsigned k) {
-    auto badge = engine::make<engine::Bitmap>(engine::Runtime::exists() ? hint_art::badge(COUNTER_BADGE) : nullptr);
+    auto badge = engine::make<engine::Bitmap>(engine::Runtime::exists() ? paint::picture(hint_art::badge(COUNTER_BADGE))
+                                                                        : nullptr);
     badge->name = "badge_inv_" + std::to_string(k);
     badge->ignore_pointer();
     counter_badges[k] = badge;
@@ -140,7 +139,7 @@ void scene_module::lay_out_inventory(float right) {
     entry_size_ = std::floor(std::min({MAX_ENTRY, pitch - 10, row_h - 10}));
 
     if (!seats.empty() && engine::Runtime::exists()) {
-        auto seat_picture = hint_art::seat(entry_size_ + 6);
+        auto seat_picture = paint::picture(hint_art::seat(entry_size_ + 6));
         for (unsigned j = 0; j < seats.size(); ++j) {
             seats[j]->picture = seat_picture;
             engine::Vec2 p = place(j);

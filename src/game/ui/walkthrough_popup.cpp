@@ -54,7 +54,7 @@ walkthrough_popup::walkthrough_popup(const std::string& popup_name, const std::s
         add_child(btn_ok);
     }
     if (l.target_w > 0) {
-        ring = engine::make<engine::Bitmap>(hint_art::glow_ring(l.target_w, l.target_h));
+        ring = engine::make<engine::Bitmap>(paint::picture(hint_art::glow_ring(l.target_w, l.target_h)));
         ring->name = "ring";
         ring->x = l.target_dx;
         ring->y = l.target_dy;
