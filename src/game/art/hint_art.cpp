@@ -123,27 +123,26 @@ void target(canvas& cv, float cx, float cy, float s) {
 
 paint::recipe dock(float w, float h) {
     const float top = 8, trim = 5, radius = 24;
-    return {"hint_dock", paint::sizes({w, h}), 0, top, [=](float scale) {
-                canvas cv(w + 10, h + top, scale);
-                // The dock runs off the stage at the left and the bottom: its shape reaches past the canvas.
-                cv.round_rect(-40, top + 1, w + 40, h + 40, radius, solid(BLACK.with_alpha(0.5f)), 5);
-                cv.round_rect(-40, top, w + 40, h + 40, radius, gold_band(top, trim * 2.2f));
-                cv.round_rect(-40, top + trim, w + 40 - trim, h + 40, radius - trim, wood(top + trim, h - trim));
-                // Sheen on the upper half, a lit line under the trim and a dark seam above it.
-                cv.round_rect(-40, top + trim, w + 40 - trim, (h - trim) * 0.5f, radius - trim,
-                              linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f,
-                                     {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
-                cv.shape(
-                    {-1, top - 1, w + 2, 4},
-                    [=](float x, float y) {
-                        return std::max(std::abs(paint::sd_round_rect(x, y, -40, top, w + 40, h + 40, radius)) - 0.5f,
-                                        0.f);
-                    },
-                    solid(WOOD_EDGE.with_alpha(0.8f)));
-                for (float x = 18; x < w - radius; x += 36)
-                    cv.circle(x, top + trim * 0.5f, 1.2f, solid(hex(0xfff6d0, 0.9f)));
-                return cv;
-            }};
+    auto painting = [=](float scale) {
+        canvas cv(w + 10, h + top, scale);
+        // The dock runs off the stage at the left and the bottom: its shape reaches past the canvas.
+        cv.round_rect(-40, top + 1, w + 40, h + 40, radius, solid(BLACK.with_alpha(0.5f)), 5);
+        cv.round_rect(-40, top, w + 40, h + 40, radius, gold_band(top, trim * 2.2f));
+        cv.round_rect(-40, top + trim, w + 40 - trim, h + 40, radius - trim, wood(top + trim, h - trim));
+        // Sheen on the upper half, a lit line under the trim and a dark seam above it.
+        cv.round_rect(-40, top + trim, w + 40 - trim, (h - trim) * 0.5f, radius - trim,
+                      linear(0, top + trim, 0, top + trim + (h - trim) * 0.5f,
+                             {{0, WHITE.with_alpha(0.26f)}, {1, WHITE.with_alpha(0)}}));
+        cv.shape(
+            {-1, top - 1, w + 2, 4},
+            [=](float x, float y) {
+                return std::max(std::abs(paint::sd_round_rect(x, y, -40, top, w + 40, h + 40, radius)) - 0.5f, 0.f);
+            },
+            solid(WOOD_EDGE.with_alpha(0.8f)));
+        for (float x = 18; x < w - radius; x += 36) cv.circle(x, top + trim * 0.5f, 1.2f, solid(hex(0xfff6d0, 0.9f)));
+        return cv;
+    };
+    return {"hint_dock", paint::sizes({w, h}), 0, top, painting};
 }
 
 namespace {
@@ -167,124 +166,124 @@ canvas paint_tray(float w, float h, float scale) {
 
 paint::recipe tray(float w, float h) {
     // Every scene shows the same one: its pixels are kept.
-    return {"hint_tray", paint::sizes({w, h}), 0, TRAY_TOP, [=](float scale) { return paint_tray(w, h, scale); }, true};
+    auto painting = [=](float scale) { return paint_tray(w, h, scale); };
+    return {"hint_tray", paint::sizes({w, h}), 0, TRAY_TOP, painting, true};
 }
 
 paint::recipe seat(float d) {
     const float pad = 3, r = d / 2, c = r + pad;
-    return {"hint_seat", paint::sizes({d}), c, c, [=](float scale) {
-                canvas cv(d + 2 * pad, d + 2 * pad, scale);
-                cv.circle(c, c + 1.2f, r, solid(hex(0xffe0b0, 0.45f)));
-                cv.circle(c, c, r,
-                          linear(0, c - r, 0, c + r, {{0, hex(0x2a140c)}, {0.6f, hex(0x3c2014)}, {1, hex(0x5e3620)}}));
-                // Shade under the upper lip.
-                cv.shape(
-                    {c - r, c - r, d, d},
-                    [=](float x, float y) {
-                        return std::max(paint::sd_circle(x, y, c, c, r), -paint::sd_circle(x, y, c, c + 2.6f, r));
-                    },
-                    solid(BLACK.with_alpha(0.55f)), 1.5f);
-                return cv;
-            }};
+    auto painting = [=](float scale) {
+        canvas cv(d + 2 * pad, d + 2 * pad, scale);
+        cv.circle(c, c + 1.2f, r, solid(hex(0xffe0b0, 0.45f)));
+        cv.circle(c, c, r, linear(0, c - r, 0, c + r, {{0, hex(0x2a140c)}, {0.6f, hex(0x3c2014)}, {1, hex(0x5e3620)}}));
+        // Shade under the upper lip.
+        cv.shape(
+            {c - r, c - r, d, d},
+            [=](float x, float y) {
+                return std::max(paint::sd_circle(x, y, c, c, r), -paint::sd_circle(x, y, c, c + 2.6f, r));
+            },
+            solid(BLACK.with_alpha(0.55f)), 1.5f);
+        return cv;
+    };
+    return {"hint_seat", paint::sizes({d}), c, c, painting};
 }
 
 paint::recipe hint_face(icon which, float d) {
     const float pad = 4, r = d / 2, c = r + pad, face = r * 0.8f;
     const char* names[] = {"hint_face_magnifier", "hint_face_torch", "hint_face_target"};
-    return {names[int(which)], paint::sizes({d}), c, c, [=](float scale) {
-                canvas cv(d + 2 * pad, d + 2 * pad, scale);
-                cv.circle(c, c + r * 0.09f, r, solid(BLACK.with_alpha(0.5f)), r * 0.11f);
-                cv.circle(c, c, r,
-                          linear(c - r, c - r, c + r * 0.6f, c + r,
-                                 {{0, GOLD_LIGHT}, {0.45f, HONEY}, {1, HONEY_DEEP.mix(BLACK, 0.1f)}}));
-                cv.ring(
-                    c, c, r - 1.4f, 1.6f,
-                    linear(0, c - r, 0, c + r,
-                           {{0, WHITE.with_alpha(0.85f)}, {0.5f, WHITE.with_alpha(0.1f)}, {1, WHITE.with_alpha(0)}}));
-                cv.circle(c, c, face + 1.2f,
-                          linear(0, c - face, 0, c + face, {{0, HONEY_DEEP.mix(BLACK, 0.35f)}, {1, GOLD_LIGHT}}));
-                cv.circle(c, c, face,
-                          radial(c - face * 0.35f, c - face * 0.45f, face * 1.5f,
-                                 {{0, TEAL_LIGHT}, {0.5f, TEAL}, {1, TEAL_DARK}}));
-                // Inner shadow along the top of the face, and a soft gloss.
-                cv.shape(
-                    {c - face, c - face, 2 * face, 2 * face},
-                    [=](float x, float y) {
-                        return std::max(paint::sd_circle(x, y, c, c, face),
-                                        -paint::sd_circle(x, y, c, c + face * 0.12f, face));
-                    },
-                    solid(TEAL_DARK.mix(BLACK, 0.4f).with_alpha(0.6f)), 1.2f);
-                cv.ring(c, c, r - 0.5f, 1, solid(HONEY_DEEP.mix(BLACK, 0.5f).with_alpha(0.7f)));
-                const float s = face * 1.55f;
-                switch (which) {
-                    case icon::magnifier:
-                        magnifier(cv, c, c, s);
-                        break;
-                    case icon::torch:
-                        torch(cv, c + 0.04f * s, c + 0.06f * s, s);
-                        break;
-                    case icon::target:
-                        target(cv, c - 0.03f * s, c + 0.03f * s, s);
-                        break;
-                }
-                return cv;
-            }};
+    auto painting = [=](float scale) {
+        canvas cv(d + 2 * pad, d + 2 * pad, scale);
+        cv.circle(c, c + r * 0.09f, r, solid(BLACK.with_alpha(0.5f)), r * 0.11f);
+        cv.circle(c, c, r,
+                  linear(c - r, c - r, c + r * 0.6f, c + r,
+                         {{0, GOLD_LIGHT}, {0.45f, HONEY}, {1, HONEY_DEEP.mix(BLACK, 0.1f)}}));
+        cv.ring(c, c, r - 1.4f, 1.6f,
+                linear(0, c - r, 0, c + r,
+                       {{0, WHITE.with_alpha(0.85f)}, {0.5f, WHITE.with_alpha(0.1f)}, {1, WHITE.with_alpha(0)}}));
+        cv.circle(c, c, face + 1.2f,
+                  linear(0, c - face, 0, c + face, {{0, HONEY_DEEP.mix(BLACK, 0.35f)}, {1, GOLD_LIGHT}}));
+        cv.circle(
+            c, c, face,
+            radial(c - face * 0.35f, c - face * 0.45f, face * 1.5f, {{0, TEAL_LIGHT}, {0.5f, TEAL}, {1, TEAL_DARK}}));
+        // Inner shadow along the top of the face, and a soft gloss.
+        cv.shape(
+            {c - face, c - face, 2 * face, 2 * face},
+            [=](float x, float y) {
+                return std::max(paint::sd_circle(x, y, c, c, face), -paint::sd_circle(x, y, c, c + face * 0.12f, face));
+            },
+            solid(TEAL_DARK.mix(BLACK, 0.4f).with_alpha(0.6f)), 1.2f);
+        cv.ring(c, c, r - 0.5f, 1, solid(HONEY_DEEP.mix(BLACK, 0.5f).with_alpha(0.7f)));
+        const float s = face * 1.55f;
+        switch (which) {
+            case icon::magnifier:
+                magnifier(cv, c, c, s);
+                break;
+            case icon::torch:
+                torch(cv, c + 0.04f * s, c + 0.06f * s, s);
+                break;
+            case icon::target:
+                target(cv, c - 0.03f * s, c + 0.03f * s, s);
+                break;
+        }
+        return cv;
+    };
+    return {names[int(which)], paint::sizes({d}), c, c, painting};
 }
 
 paint::recipe badge(float d) {
     const float pad = 2, r = d / 2, c = r + pad;
-    return {"hint_badge", paint::sizes({d}), c, c, [=](float scale) {
-                canvas cv(d + 2 * pad, d + 2 * pad, scale);
-                cv.circle(c, c + 1, r, solid(BLACK.with_alpha(0.45f)), 1.2f);
-                cv.circle(c, c, r, linear(0, c - r, 0, c + r, {{0, CREAM}, {1, PARCHMENT}}));
-                cv.circle(c, c, r - 1.8f,
-                          linear(0, c - r, 0, c + r, {{0, hex(0xe8735a)}, {0.6f, TERRACOTTA}, {1, TERRACOTTA_DEEP}}));
-                cv.circle(c, c - r * 0.35f, r * 0.45f, solid(WHITE.with_alpha(0.16f)), 1);
-                return cv;
-            }};
+    auto painting = [=](float scale) {
+        canvas cv(d + 2 * pad, d + 2 * pad, scale);
+        cv.circle(c, c + 1, r, solid(BLACK.with_alpha(0.45f)), 1.2f);
+        cv.circle(c, c, r, linear(0, c - r, 0, c + r, {{0, CREAM}, {1, PARCHMENT}}));
+        cv.circle(c, c, r - 1.8f,
+                  linear(0, c - r, 0, c + r, {{0, hex(0xe8735a)}, {0.6f, TERRACOTTA}, {1, TERRACOTTA_DEEP}}));
+        cv.circle(c, c - r * 0.35f, r * 0.45f, solid(WHITE.with_alpha(0.16f)), 1);
+        return cv;
+    };
+    return {"hint_badge", paint::sizes({d}), c, c, painting};
 }
 
 paint::recipe buy_pill(float w, float h) {
     const float pad = 3, r = h / 2;
-    return {"hint_buy_pill", paint::sizes({w, h}), pad + w / 2, pad + h / 2, [=](float scale) {
-                canvas cv(w + 2 * pad, h + 2 * pad, scale);
-                const float x = pad, y = pad;
-                cv.round_rect(x, y + 1.5f, w, h, r, solid(BLACK.with_alpha(0.45f)), 2);
-                cv.round_rect(x, y, w, h, r, solid(GREEN_RIM));
-                cv.round_rect(x + 1.3f, y + 1.3f, w - 2.6f, h - 2.6f, r - 1.3f,
-                              linear(0, y, 0, y + h, {{0, GREEN_TOP}, {1, GREEN}}));
-                cv.round_rect(x + 4, y + 2.2f, w - 8, h * 0.42f, r * 0.6f,
-                              linear(0, y + 2, 0, y + 2 + h * 0.42f,
-                                     {{0, WHITE.with_alpha(0.5f)}, {1, WHITE.with_alpha(0.08f)}}));
-                // The coin with its plus.
-                const float cx = x + r, cy = y + r, cr = r - 2.5f;
-                cv.circle(cx, cy + 0.8f, cr, solid(BLACK.with_alpha(0.35f)), 1);
-                cv.circle(cx, cy, cr,
-                          linear(cx - cr, cy - cr, cx + cr, cy + cr, {{0, GOLD_LIGHT}, {0.5f, GOLD}, {1, AMBER}}));
-                cv.ring(cx, cy, cr - 1.6f, 0.8f, solid(HONEY_DEEP.with_alpha(0.8f)));
-                const float arm = cr * 0.5f, t = cr * 0.16f;
-                cv.capsule({cx - arm, cy}, {cx + arm, cy}, t, solid(BROWN));
-                cv.capsule({cx, cy - arm}, {cx, cy + arm}, t, solid(BROWN));
-                return cv;
-            }};
+    auto painting = [=](float scale) {
+        canvas cv(w + 2 * pad, h + 2 * pad, scale);
+        const float x = pad, y = pad;
+        cv.round_rect(x, y + 1.5f, w, h, r, solid(BLACK.with_alpha(0.45f)), 2);
+        cv.round_rect(x, y, w, h, r, solid(GREEN_RIM));
+        cv.round_rect(x + 1.3f, y + 1.3f, w - 2.6f, h - 2.6f, r - 1.3f,
+                      linear(0, y, 0, y + h, {{0, GREEN_TOP}, {1, GREEN}}));
+        cv.round_rect(
+            x + 4, y + 2.2f, w - 8, h * 0.42f, r * 0.6f,
+            linear(0, y + 2, 0, y + 2 + h * 0.42f, {{0, WHITE.with_alpha(0.5f)}, {1, WHITE.with_alpha(0.08f)}}));
+        // The coin with its plus.
+        const float cx = x + r, cy = y + r, cr = r - 2.5f;
+        cv.circle(cx, cy + 0.8f, cr, solid(BLACK.with_alpha(0.35f)), 1);
+        cv.circle(cx, cy, cr, linear(cx - cr, cy - cr, cx + cr, cy + cr, {{0, GOLD_LIGHT}, {0.5f, GOLD}, {1, AMBER}}));
+        cv.ring(cx, cy, cr - 1.6f, 0.8f, solid(HONEY_DEEP.with_alpha(0.8f)));
+        const float arm = cr * 0.5f, t = cr * 0.16f;
+        cv.capsule({cx - arm, cy}, {cx + arm, cy}, t, solid(BROWN));
+        cv.capsule({cx, cy - arm}, {cx, cy + arm}, t, solid(BROWN));
+        return cv;
+    };
+    return {"hint_buy_pill", paint::sizes({w, h}), pad + w / 2, pad + h / 2, painting};
 }
 
 paint::recipe glow_ring(float w, float h) {
     const float pad = 12, gap = 3;
     const float x = pad - gap, y = pad - gap, rw = w + 2 * gap, rh = h + 2 * gap, radius = std::min(rw, rh) / 2;
-    return {"walkthrough_ring", paint::sizes({w, h}), pad + w / 2, pad + h / 2, [=](float scale) {
-                canvas cv(w + 2 * pad, h + 2 * pad, scale);
-                auto edge = [=](float px, float py) {
-                    return std::abs(paint::sd_round_rect(px, py, x, y, rw, rh, radius));
-                };
-                cv.shape(
-                    {0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 2; },
-                    solid(GOLD.with_alpha(0.75f)), 6);
-                cv.shape(
-                    {0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 1.2f; },
-                    solid(GOLD_LIGHT));
-                return cv;
-            }};
+    auto painting = [=](float scale) {
+        canvas cv(w + 2 * pad, h + 2 * pad, scale);
+        auto edge = [=](float px, float py) { return std::abs(paint::sd_round_rect(px, py, x, y, rw, rh, radius)); };
+        cv.shape(
+            {0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 2; },
+            solid(GOLD.with_alpha(0.75f)), 6);
+        cv.shape(
+            {0, 0, cv.width(), cv.height()}, [=](float px, float py) { return edge(px, py) - 1.2f; },
+            solid(GOLD_LIGHT));
+        return cv;
+    };
+    return {"walkthrough_ring", paint::sizes({w, h}), pad + w / 2, pad + h / 2, painting};
 }
 
 }  // namespace game::hint_art

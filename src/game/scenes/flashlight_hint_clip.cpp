@@ -37,15 +37,16 @@ paint::canvas paint_darkness(float scale) {
 paint::recipe darkness_art() { return {"flashlight_darkness", "", DARK_W / 2, DARK_H / 2, paint_darkness}; }
 
 engine::PictureRef glow_picture() {
-    return paint::picture({"flashlight_glow", "", GLOW_R, GLOW_R, [](float scale) {
-                               paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, scale / 2);
-                               cv.circle(GLOW_R, GLOW_R, GLOW_R,
-                                         paint::radial(GLOW_R, GLOW_R, GLOW_R,
-                                                       {{0, paint::hex(0xfff0c0, 0.45f)},
-                                                        {0.5f, paint::hex(0xffd985, 0.2f)},
-                                                        {1, paint::hex(0xffd985, 0)}}));
-                               return cv;
-                           }});
+    auto painting = [](float scale) {
+        paint::canvas cv(2 * GLOW_R, 2 * GLOW_R, scale / 2);
+        cv.circle(
+            GLOW_R, GLOW_R, GLOW_R,
+            paint::radial(
+                GLOW_R, GLOW_R, GLOW_R,
+                {{0, paint::hex(0xfff0c0, 0.45f)}, {0.5f, paint::hex(0xffd985, 0.2f)}, {1, paint::hex(0xffd985, 0)}}));
+        return cv;
+    };
+    return paint::picture({"flashlight_glow", "", GLOW_R, GLOW_R, painting});
 }
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
