@@ -129,11 +129,15 @@ std::shared_ptr<AlphaMask> mask_of(const Image& img) {
 // A derived copy's mask, in its source's mask pixels. Where the copy's alpha depends on the
 // source's alpha alone, it is mapped from the source's mask, the same at either art scale;
 // otherwise it is the copy's own alpha, widened to the mask's size where the copy is half size.
-std::shared_ptr<AlphaMask> derived_mask(const Picture& source, const Image& img,
-                                        const std::function<uint8_t(uint8_t)>* of_alpha) {
+std::shared_ptr<const AlphaMask> derived_mask(const Picture& source, const Image& img,
+                                              const std::function<uint8_t(uint8_t)>* of_alpha) {
     if (source.mask && of_alpha) {
+        std::array<uint8_t, 256> table;
+        bool same = true;
+        for (int a = 0; a < 256; ++a) same &= (table[size_t(a)] = (*of_alpha)(uint8_t(a))) == a;
+        if (same) return source.mask;  // the copy's alpha is its source's: one mask serves both
         std::vector<uint8_t> alpha = source.mask->bytes();
-        for (uint8_t& a : alpha) a = (*of_alpha)(a);
+        for (uint8_t& a : alpha) a = table[a];
         return AlphaMask::of_bytes(source.mask->width, source.mask->height, alpha);
     }
     if (img.width == source.pw && img.height == source.ph) return mask_of(img);
@@ -789,7 +793,7 @@ Image Assets::pixels(const std::string& name) const {
 }
 
 PictureRef Assets::make_picture(const std::string& name, Image img, float scale, float ox, float oy,
-                                std::shared_ptr<AlphaMask> mask) {
+                                std::shared_ptr<const AlphaMask> mask) {
     auto pic = std::make_shared<Picture>();
     pic->name = name;
     pic->texture = platform_ && !img.empty() ? platform_->renderer().create_texture(img) : 0;

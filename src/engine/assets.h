@@ -221,7 +221,7 @@ private:
     // `mask`, where given, is the picture's (a derived copy's, in its source's pixels); else it is
     // read from `img`.
     PictureRef make_picture(const std::string& name, Image img, float scale, float ox, float oy,
-                            std::shared_ptr<AlphaMask> mask = nullptr);
+                            std::shared_ptr<const AlphaMask> mask = nullptr);
     // A copy of `pic` made from `img` (its pixels changed), cached under `cache_key`; `of_alpha`,
     // where given, maps the source's alpha to the copy's.
     PictureRef make_derived(const PictureRef& pic, Image img, const std::string& cache_key,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -57,13 +58,24 @@ ColorMatrix color_matrix_adjust(float hue_deg, float saturation, float brightnes
 
 void apply_color_matrix(uint8_t* rgba, size_t pixels, const float m[20]) {
     const auto clamp_byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+    // Pictures are mostly runs of one colour (clear margins above all): a pixel like the one
+    // before takes its result again.
+    uint8_t last_in[4] = {0, 0, 0, 0}, last_out[4] = {0, 0, 0, 0};
+    bool have_last = false;
     for (size_t i = 0; i < pixels; ++i) {
         uint8_t* p = rgba + i * 4;
+        if (have_last && std::memcmp(p, last_in, 4) == 0) {
+            std::memcpy(p, last_out, 4);
+            continue;
+        }
+        std::memcpy(last_in, p, 4);
         float r = p[0], g = p[1], b = p[2], a = p[3];
         for (int row = 0; row < 4; ++row) {
             const float* k = m + row * 5;
             p[row] = clamp_byte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
         }
+        std::memcpy(last_out, p, 4);
+        have_last = true;
     }
 }
 

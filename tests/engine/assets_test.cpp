@@ -336,6 +336,24 @@ TEST(ColorMatrix, AdjustKeepsIdentityAndGreys) {
     EXPECT_NEAR(bright[0], (100 + 25.5f) * 2 - 128, 1e-3);
 }
 
+// Runs of one colour take the first pixel's result; a run that ends, or comes back after
+// another colour, is worked out again.
+TEST(ColorMatrix, RunsOfOneColourGiveWhatEachPixelGives) {
+    const auto m = color_matrix_adjust(40, 0.4f, -0.06f, 0.92f);
+    const std::vector<std::array<uint8_t, 4>> px = {{0, 0, 0, 0},       {0, 0, 0, 0},       {200, 30, 60, 255},
+                                                    {200, 30, 60, 255}, {200, 30, 60, 128}, {0, 0, 0, 0},
+                                                    {9, 250, 3, 255},   {200, 30, 60, 255}, {200, 30, 60, 255}};
+    std::vector<uint8_t> all;
+    for (const auto& p : px) all.insert(all.end(), p.begin(), p.end());
+    apply_color_matrix(all.data(), px.size(), m.data());
+    for (size_t i = 0; i < px.size(); ++i) {
+        std::array<uint8_t, 4> one = px[i];
+        apply_color_matrix(one.data(), 1, m.data());
+        EXPECT_EQ((std::array<uint8_t, 4>{all[i * 4], all[i * 4 + 1], all[i * 4 + 2], all[i * 4 + 3]}), one)
+            << "pixel " << i;
+    }
+}
+
 }  // namespace
 
 namespace {
