@@ -53,8 +53,10 @@ std::shared_ptr<engine::Node> backdrop(const char* picture) { return art::pictur
 }  // namespace
 
 void game_root::goto_screen(const std::string& label) {
-    const auto groups = label == "level select" ? groups_to_enter(LEVEL_SELECT) : groups_of_screen(label);
-    when_ready(groups, guarded([label](game_root& r) { r.goto_and_play(label); }));
+    // A screen of the root's own waits for what its frame does; a game opened by name, for its pages.
+    const int frame = frame_of(label);
+    when_ready(frame ? groups_to_enter(frame) : groups_of_screen(label),
+               guarded([label](game_root& r) { r.goto_and_play(label); }));
 }
 
 // The guide's own layer is under the shell's popups; a game that covers the stage has it
