@@ -284,6 +284,9 @@ int Assets::art_scale() const {
 
 void Assets::use_scale(bool half) {
     half_art_ = half;
+    for (const Made& m : made_)
+        if (m.paint && !m.released && std::find(remakes_.begin(), remakes_.end(), m.pic.get()) == remakes_.end())
+            remakes_.push_back(m.pic.get());
     for (size_t i = 0; i < atlases_.size(); ++i) {
         AtlasInfo& a = atlases_[i];
         if (a.failed) continue;  // named already, and never loaded again
@@ -681,6 +684,10 @@ void Assets::remake_step() {
         if (cost > budget && budget < REMAKE_TEXELS_PER_STEP) break;  // one at least, however large
         budget -= std::min(cost, budget);
         remakes_.erase(remakes_.begin());
+        if (m->paint) {
+            repaint(*m);
+            continue;
+        }
         Image img = m->remake();
         if (img.empty()) continue;
         // The copy keeps its region numbers and its mask; only its texture changes size.
@@ -693,6 +700,29 @@ void Assets::remake_step() {
         out.tex_w = img.width * k;
         out.tex_h = img.height * k;
     }
+}
+
+void Assets::repaint(Made& m) {
+    const int now = art_scale();
+    if (m.painted_at == now) return;
+    float scale = 0;
+    Image img = m.paint(now, scale);
+    if (img.empty()) return;
+    // A new size of pixels over the same units: its mask is read from them again.
+    Picture& out = *m.pic;
+    const TextureId old = out.texture;
+    out.texture = platform_ ? platform_->renderer().create_texture(img) : 0;
+    if (platform_ && old) platform_->renderer().destroy_texture(old);
+    out.tex_w = out.pw = img.width;
+    out.tex_h = out.ph = img.height;
+    out.scale = scale > 0 ? scale : 1;
+    out.mask = mask_of(img);
+    out.opaque = all_opaque(img);
+    m.painted_at = now;
+    m.remake = [paint = m.paint, now] {
+        float ignored = 0;
+        return paint(now, ignored);
+    };
 }
 
 void Assets::stream_step(SoundLibrary& sounds) {
@@ -804,7 +834,7 @@ PictureRef Assets::make_picture(const std::string& name, Image img, float scale,
     pic->origin_y = oy;
     pic->mask = mask ? std::move(mask) : mask_of(img);
     pic->opaque = all_opaque(img);
-    made_.push_back({pic, std::move(img), false, nullptr, {}, {}, -1, false});
+    made_.push_back({pic, std::move(img), false, nullptr, {}, {}, -1, false, {}, 0});
     return pic;
 }
 
@@ -893,6 +923,25 @@ std::vector<std::string> Assets::made_pictures() const {
     std::vector<std::string> out;
     for (const Made& m : made_) out.push_back(m.pic->name);
     return out;
+}
+
+PictureRef Assets::painted(const std::string& name, float ox, float oy, Painter paint, Image first, float scale,
+                           int painted_at) {
+    if (first.empty() || painted_at != art_scale()) {
+        painted_at = art_scale();
+        first = paint(painted_at, scale);
+    }
+    auto pic = make_picture(name, std::move(first), scale, ox, oy);
+    Made& m = made_.back();
+    m.pixels = Image();
+    m.paint = std::move(paint);
+    m.painted_at = painted_at;
+    // A copy of it is made from a painting at the scale it stands at.
+    m.remake = [paint = m.paint, painted_at] {
+        float ignored = 0;
+        return paint(painted_at, ignored);
+    };
+    return pic;
 }
 
 void Assets::release(const PictureRef& pic) {

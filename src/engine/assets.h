@@ -96,6 +96,13 @@ public:
     // the derived copies made from it, unless `remake` gives them again on demand.
     PictureRef from_image(const std::string& name, Image img, float scale, float ox = 0, float oy = 0,
                           std::function<Image()> remake = {});
+    // How a picture is painted for an art scale: its pixels, and their pixels per unit in `scale`.
+    using Painter = std::function<Image(int art_scale, float& scale)>;
+    // A run-time picture painted for the art's scale from `first` (painted for `painted_at`), or
+    // painted now when `first` is empty. When the art's scale changes it is painted again for
+    // the new one, a few a step, in place: whatever holds it draws it sharp at the new scale.
+    PictureRef painted(const std::string& name, float ox, float oy, Painter paint, Image first = {}, float scale = 0,
+                       int painted_at = 0);
     // Frees a run-time picture's texture when nothing holds it any more.
     void release(const PictureRef& pic);
     // Frees the textures of run-time pictures that nothing else holds now (the runtime calls it per frame).
@@ -214,6 +221,8 @@ private:
         std::function<Image()> remake;    // a derived copy's pixels, from its source's
         int base_atlas = -1;              // the page its pixels come from in the end; -1: none
         bool half = false;                // made from half-size pixels
+        Painter paint;                    // a painted picture's painter
+        int painted_at = 0;               // and the art scale it was painted for
     };
     std::vector<Made> made_;
     bool opened_ = false;
@@ -227,6 +236,7 @@ private:
     PictureRef make_derived(const PictureRef& pic, Image img, const std::string& cache_key,
                             const std::function<uint8_t(uint8_t)>* of_alpha);
     void load_atlas(size_t index);
+    void repaint(Made& m);  // a painted picture, for the art's scale of now
     // Pictures of page `index` that reach beyond its `w` x `h` pixels are refused by name.
     void check_regions(size_t index, int w, int h);
     std::vector<std::string> errors_;

@@ -601,6 +601,48 @@ TEST_F(GroupedAssets, AScaleChangeLoadsAgainThePagesInUseAlone) {
     EXPECT_EQ(size_of("s2"), Size(8, 8)) << "asked for again, at the scale of now";
 }
 
+// A painted picture is painted again, in place, for the art scale it turns to: the same units,
+// the new scale's pixels, its mask read from them, its old texture freed.
+TEST_F(GroupedAssets, APaintedPictureIsPaintedAgainWhenTheArtTurns) {
+    for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
+    doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
+    std::ofstream(dir / "pictures.json") << doc.dump();
+    pf.set_art_scale(1);
+    open();
+    load_first();
+    std::vector<int> painted_for;
+    // Ten units wide, five high; the right half clear.
+    auto paint = [&painted_for](int art_scale, float& scale) {
+        painted_for.push_back(art_scale);
+        scale = float(art_scale);
+        Image img(10 * art_scale, 5 * art_scale);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width / 2; ++x) img.pixel(x, y)[3] = 255;
+        return img;
+    };
+    const auto pic = rt.assets.painted("badge", 5, 2.5f, paint);
+    EXPECT_EQ(painted_for, std::vector<int>{1});
+    EXPECT_EQ(pic->pw, 10);
+    const size_t textures = renderer().live_textures();
+    const TextureId first = pic->texture;
+
+    pf.set_art_scale(2);
+    for (int i = 0; i < 2; ++i) rt.assets.stream_step(rt.sounds);
+    EXPECT_EQ(painted_for, (std::vector<int>{1, 2}));
+    EXPECT_EQ(pic->pw, 20);
+    EXPECT_EQ(pic->ph, 10);
+    EXPECT_FLOAT_EQ(pic->width(), 10);
+    EXPECT_FLOAT_EQ(pic->scale, 2);
+    EXPECT_NE(pic->texture, first);
+    EXPECT_FLOAT_EQ(renderer().texture_size(pic->texture).x, 20);
+    EXPECT_EQ(renderer().live_textures(), textures) << "the old texture is freed";
+    EXPECT_TRUE(pic->hit({-3, 0}, 0)) << "the left half takes the pointer";
+    EXPECT_FALSE(pic->hit({3, 0}, 0)) << "the clear half does not";
+    for (int i = 0; i < 3; ++i) rt.assets.stream_step(rt.sounds);
+    EXPECT_EQ(painted_for.size(), 2u) << "painted once for the new scale";
+}
+
 // A copy made while its page is still at the old scale (from the pixels kept from it) is made
 // again once the page comes at the new one; its mask stays its source's.
 TEST_F(GroupedAssets, ACopyMadeBeforeItsPageTurnedIsMadeAgainAfter) {

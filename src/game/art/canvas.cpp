@@ -205,8 +205,9 @@ painted paint_now(const painter& paint, float scale) {
     return {cv.image(), cv.scale()};
 }
 
-// What was painted of each recipe at the art's scale, by name and sizes. Game thread only; the
-// painting ahead reads nothing of it.
+// What was painted of each recipe, by name and sizes: its picture while anything holds it (the
+// assets paint it again when the art's scale changes), and pixels painted ahead or kept, for the
+// art scale they were painted for. Game thread only; the painting ahead reads nothing of it.
 struct made_entry {
     float scale = 0;
     std::shared_future<painted> pixels;
@@ -215,7 +216,10 @@ struct made_entry {
 made_entry& entry_of(const recipe& r) {
     static std::unordered_map<std::string, made_entry> made;
     made_entry& e = made[r.name + "@" + r.sizes];
-    if (e.scale != art_scale()) e = made_entry{art_scale(), {}, {}};
+    if (e.scale != art_scale()) {
+        e.scale = art_scale();
+        e.pixels = {};
+    }
     return e;
 }
 }  // namespace
@@ -235,9 +239,12 @@ engine::PictureRef picture(const recipe& r) {
         e.pixels = std::async(std::launch::deferred, [p] { return p; }).share();
     else if (!r.keep)
         e.pixels = {};
-    std::function<engine::Image()> again = [paint = r.paint, scale = e.scale] { return paint(scale).image(); };
-    if (r.keep) again = [pixels = e.pixels] { return pixels.get().image; };
-    auto pic = engine::rt().assets.from_image(r.name, std::move(p.image), p.scale, r.ox, r.oy, std::move(again));
+    auto paint = [paint = r.paint](int art_scale, float& scale) {
+        painted again = paint_now(paint, float(art_scale));
+        scale = again.scale;
+        return std::move(again.image);
+    };
+    auto pic = engine::rt().assets.painted(r.name, r.ox, r.oy, paint, std::move(p.image), p.scale, int(e.scale));
     e.shown = pic;
     return pic;
 }
