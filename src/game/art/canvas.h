@@ -1,7 +1,7 @@
 #pragma once
 // A small anti-aliased painter for the hint bar's pictures, which have no baked art: shapes are
 // signed distance fields, filled with solid colours or gradients, with soft edges for shadows
-// and glows. Everything is painted once, when a picture is made, at the art's scale.
+// and glows. Everything is painted at the art's scale, once, and again if the art turns to the other.
 #include <functional>
 #include <initializer_list>
 #include <string>
