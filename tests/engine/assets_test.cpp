@@ -402,6 +402,13 @@ struct GroupedAssets : ::testing::Test {
         std::string error;
         ASSERT_TRUE(rt.assets.open(dir.string(), &pf, error)) << error;
     }
+    // The baker's half-size set beside the full-size pages.
+    void add_half_size_pages() {
+        for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
+        doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
+        std::ofstream(dir / "pictures.json") << doc.dump();
+    }
     platform::null::NullRenderer& renderer() { return dynamic_cast<platform::null::NullRenderer&>(pf.renderer()); }
     void load_first() {
         for (int i = 0; i < 10 && !rt.assets.load_step(rt.sounds); ++i) {}
@@ -552,10 +559,7 @@ TEST_F(GroupedAssets, APictureWhosePageIsNotLoadedDrawsNothing) {
 // drawing at its old scale until then; pages not in use wait to be asked for. A page whose file
 // at the new scale is missing is named and goes on drawing as it was.
 TEST_F(GroupedAssets, AScaleChangeLoadsAgainThePagesInUseAlone) {
-    for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
-    doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
-    std::ofstream(dir / "pictures.json") << doc.dump();
+    add_half_size_pages();
     auto size_of = [&](const char* name) {
         const Vec2 s = renderer().texture_size(rt.assets.picture(name)->texture);
         return std::make_pair(int(s.x), int(s.y));
@@ -604,10 +608,7 @@ TEST_F(GroupedAssets, AScaleChangeLoadsAgainThePagesInUseAlone) {
 // A painted picture is painted again, in place, for the art scale it turns to: the same units,
 // the new scale's pixels, its mask read from them, its old texture freed.
 TEST_F(GroupedAssets, APaintedPictureIsPaintedAgainWhenTheArtTurns) {
-    for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
-    doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
-    std::ofstream(dir / "pictures.json") << doc.dump();
+    add_half_size_pages();
     pf.set_art_scale(1);
     open();
     load_first();
@@ -646,10 +647,7 @@ TEST_F(GroupedAssets, APaintedPictureIsPaintedAgainWhenTheArtTurns) {
 // A copy made while its page is still at the old scale (from the pixels kept from it) is made
 // again once the page comes at the new one; its mask stays its source's.
 TEST_F(GroupedAssets, ACopyMadeBeforeItsPageTurnedIsMadeAgainAfter) {
-    for (int i = 0; i < 3; ++i) write("atlas_" + std::to_string(i) + "_1x.lz4", page(4, 4));
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(dir / "pictures.json"));
-    doc["atlases_1x"] = {"atlas_0_1x.lz4", "atlas_1_1x.lz4", "atlas_2_1x.lz4"};
-    std::ofstream(dir / "pictures.json") << doc.dump();
+    add_half_size_pages();
     pf.set_art_scale(1);
     open();
     rt.assets.keep_pixels([](const std::string& name) { return name == "title"; });
