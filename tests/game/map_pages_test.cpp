@@ -1,5 +1,8 @@
 // Leaving the map and moving across it: level, world and bonus buttons, Back, the tint of the
 // background per world, and the pages kept hidden off the map.
+#include <chrono>
+#include <thread>
+
 #include "engine/color_matrix.h"
 #include "map_test_support.h"
 
@@ -7,6 +10,22 @@ namespace shelltest {
 namespace {
 
 using game::ScreenEvent;
+
+// Frames until `done`, `each` looking at every one first. A window's pages come from a worker in
+// real time: past 300 frames each frame waits a millisecond, for at most ten seconds, so that a
+// loaded machine is waited for.
+bool frames_until(engine::Runtime& rt, const std::function<bool()>& done, const std::function<void(int)>& each) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int frames = 0; !done(); ++frames) {
+        if (frames >= 300) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        each(frames);
+        rt.frame({});
+    }
+    return true;
+}
 
 TEST_F(MapTest, EachLevelStopEntersItsRoundsScene) {
     reach_map();
@@ -209,14 +228,13 @@ TEST_F(MapTest, InAWindowTheWorldsBackdropFollowsItsPageWithoutABlankFrame) {
     root->set_bg("world2");
     const auto wanted = root->mColorMatrix;
     ASSERT_NE(wanted, nullptr);
-    int frames = 0;
-    for (;; ++frames) {
-        ASSERT_NE(bg->picture->texture, 0u) << "frame " << frames;
-        if (bg->picture == wanted || frames == 300) break;
-        EXPECT_EQ(bg->picture, plain) << "frame " << frames;
-        rt->frame({});
-    }
-    EXPECT_EQ(bg->picture, wanted) << "after " << frames << " frames";
+    const bool in = frames_until(
+        *rt, [&] { return bg->picture == wanted; },
+        [&](int frame) {
+            EXPECT_NE(bg->picture->texture, 0u) << "frame " << frame;
+            EXPECT_EQ(bg->picture, plain) << "frame " << frame;
+        });
+    EXPECT_TRUE(in) << "the world's backdrop came";
 
     root->set_bg("world1");
     root->set_bg("all");
@@ -238,29 +256,33 @@ TEST_F(MapTest, InAWindowAWorldsPageIsNeverOnTheStageWithoutItsPath) {
     auto* path = root->page1->child_as<engine::Bitmap>("path");
     ASSERT_NE(path, nullptr);
     auto on_stage = [&] { return root->page1->shown_in_tree() && root->page1->x < game::map_page::PARKED_RIGHT; };
-    auto frames_until = [&](const std::function<bool()>& done, const char* what) {
-        for (int frames = 0; frames < 600 && !done(); ++frames) {
+    auto until = [&](const std::function<bool()>& done, const char* what) {
+        const bool reached = frames_until(*rt, done, [&](int frame) {
             if (on_stage()) {
-                ASSERT_NE(path->picture->texture, 0u) << what << ", frame " << frames;
+                EXPECT_NE(path->picture->texture, 0u) << what << ", frame " << frame;
             }
-            rt->frame({});
-        }
-        ASSERT_TRUE(done()) << what;
+        });
+        EXPECT_TRUE(reached) << what;
     };
 
     root->world_button(1)->select_world();
-    frames_until([&] { return root->page1->x == game::map_page::ON_STAGE; }, "coming in");
+    until([&] { return root->page1->x == game::map_page::ON_STAGE; }, "coming in");
 
     root->level_button(1)->open_level();
-    frames_until([&] { return root->screen() == "level1"; }, "to the round");
+    until([&] { return root->screen() == "level1"; }, "to the round");
     root->goto_and_stop(game::game_root::LEVEL_SELECT);
     int shown = 0;
-    frames_until([&] { return ++shown > 120; }, "back from the round");
+    until([&] { return ++shown > 120; }, "back from the round");
     ASSERT_TRUE(on_stage());
 
     click("btn_back");
-    frames_until([&] { return !on_stage(); }, "going out");
-    run_ms(200);
+    until([&] { return !on_stage(); }, "going out");
+    // The world's chart stays behind until the plain one that replaces it is in.
+    auto* bg = root->child_as<engine::Bitmap>("bg_level_select");
+    ASSERT_NE(bg, nullptr);
+    until([&] { return bg->picture == assets.picture("bg_level_select"); }, "the plain chart in");
+    // A release asked for while the page slid waits for the slide's length from then.
+    run_ms(game::map_page::SLIDE_SECONDS * 1000 + 100);
     EXPECT_FALSE(assets.group_loaded(group)) << "released once off the stage";
     EXPECT_EQ(path->picture->texture, 0u);
 }
