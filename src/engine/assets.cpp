@@ -719,10 +719,6 @@ void Assets::repaint(Made& m) {
     out.mask = mask_of(img);
     out.opaque = all_opaque(img);
     m.painted_at = now;
-    m.remake = [paint = m.paint, now] {
-        float ignored = 0;
-        return paint(now, ignored);
-    };
 }
 
 void Assets::stream_step(SoundLibrary& sounds) {
@@ -799,7 +795,12 @@ std::vector<PictureRef> Assets::sequence(const std::string& name) const {
 
 Image Assets::pixels_of(const Picture& pic) const {
     for (auto& m : made_)
-        if (m.pic.get() == &pic) return m.remake ? m.remake() : m.pixels;
+        if (m.pic.get() == &pic) {
+            // A painted picture is painted again at the scale it stands at.
+            float ignored = 0;
+            if (m.paint) return m.paint(m.painted_at, ignored);
+            return m.remake ? m.remake() : m.pixels;
+        }
     auto it = pictures_.find(pic.name);
     if (it == pictures_.end() || it->second.pic.get() != &pic) return {};
     if (!it->second.kept.empty()) return it->second.kept;
@@ -936,11 +937,6 @@ PictureRef Assets::painted(const std::string& name, float ox, float oy, Painter 
     m.pixels = Image();
     m.paint = std::move(paint);
     m.painted_at = painted_at;
-    // A copy of it is made from a painting at the scale it stands at.
-    m.remake = [paint = m.paint, painted_at] {
-        float ignored = 0;
-        return paint(painted_at, ignored);
-    };
     return pic;
 }
 

@@ -9,18 +9,14 @@ namespace {
 bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 bool same_vertex(const Vertex& a, const Vertex& b) {
-    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color.r == b.color.r && a.color.g == b.color.g &&
-           a.color.b == b.color.b && a.color.a == b.color.a;
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
 }
-
-bool same_color(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Where they lie in their lists aside.
 bool same_command(const DrawList::Command& a, const DrawList::Command& b) {
     return a.texture == b.texture && a.blend == b.blend && a.clipped == b.clipped &&
            (!a.clipped || same_rect(a.clip, b.clip)) && a.vertex_count == b.vertex_count &&
-           a.index_count == b.index_count && a.rect_count == b.rect_count &&
-           (a.rect_count == 0 || same_color(a.color, b.color));
+           a.index_count == b.index_count && a.rect_count == b.rect_count && (a.rect_count == 0 || a.color == b.color);
 }
 
 Rect meet(const Rect& a, const Rect& b) {

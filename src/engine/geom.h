@@ -74,6 +74,7 @@ struct Color {
     static Color rgb(uint32_t hex, uint8_t alpha = 255) {
         return {uint8_t(hex >> 16), uint8_t(hex >> 8), uint8_t(hex), alpha};
     }
+    bool operator==(const Color&) const = default;
 };
 
 // Multiply-then-offset colour transform, per channel, applied to straight RGBA in 0..255.

@@ -60,21 +60,26 @@ public:
     virtual uint64_t changes() const { return 0; }
 };
 
+// Rectangles of one colour as two triangles each, appended to `v` and `idx`.
+inline void rect_triangles(const Rect* rects, int count, Color color, std::vector<Vertex>& v, std::vector<int>& idx) {
+    v.reserve(v.size() + size_t(count) * 4);
+    idx.reserve(idx.size() + size_t(count) * 6);
+    for (int i = 0; i < count; ++i) {
+        const Rect& r = rects[i];
+        const int k = int(v.size());
+        v.insert(v.end(), {{r.x, r.y, color, 0, 0},
+                           {r.right(), r.y, color, 0, 0},
+                           {r.right(), r.bottom(), color, 0, 0},
+                           {r.x, r.bottom(), color, 0, 0}});
+        idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    }
+}
+
 inline void Renderer::fill_rects(const Rect* rects, int count, Color color, BlendMode blend) {
     if (!rects || count <= 0) return;
     std::vector<Vertex> v;
     std::vector<int> idx;
-    v.reserve(size_t(count) * 4);
-    idx.reserve(size_t(count) * 6);
-    for (int i = 0; i < count; ++i) {
-        const Rect& r = rects[i];
-        const int k = int(v.size());
-        v.push_back({r.x, r.y, color, 0, 0});
-        v.push_back({r.right(), r.y, color, 0, 0});
-        v.push_back({r.right(), r.bottom(), color, 0, 0});
-        v.push_back({r.x, r.bottom(), color, 0, 0});
-        idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-    }
+    rect_triangles(rects, count, color, v, idx);
     draw_triangles(0, v.data(), int(v.size()), idx.data(), int(idx.size()), blend);
 }
 

@@ -132,15 +132,7 @@ void RenderContext::fill_rects(const Rect* rects, int n, Color c) const {
     if (transform.b != 0 || transform.c != 0) {
         std::vector<Vertex> v;
         std::vector<int> idx;
-        for (int i = 0; i < n; ++i) {
-            const Rect& r = rects[i];
-            const int k = int(v.size());
-            v.insert(v.end(), {{r.x, r.y, c, 0, 0},
-                               {r.right(), r.y, c, 0, 0},
-                               {r.right(), r.bottom(), c, 0, 0},
-                               {r.x, r.bottom(), c, 0, 0}});
-            idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-        }
+        rect_triangles(rects, n, c, v, idx);
         draw_triangles(0, v.data(), int(v.size()), idx.data(), int(idx.size()));
         return;
     }

@@ -86,14 +86,10 @@ static void append(std::vector<Vec2> const& pts, const std::vector<int>& tris, C
     for (int i : tris) indices.push_back(base + i);
 }
 
-namespace {
-bool same_color(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-}  // namespace
-
 void Shape::fill_rect(Rect r, Color c) {
     if (r.empty()) return;
     const bool joins = !batches_.empty() && !batches_.back().picture && !batches_.back().rects.empty() &&
-                       same_color(batches_.back().rect_color, c);
+                       batches_.back().rect_color == c;
     if (!joins) batches_.push_back({nullptr, {}, {}, {}, c});
     batches_.back().rects.push_back(r);
     bounds_ = bounds_.united(r);

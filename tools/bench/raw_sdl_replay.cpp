@@ -21,10 +21,6 @@ SDL_Texture* make_texture(SDL_Renderer* r, const engine::Image& image) {
     return t;
 }
 
-bool same_color(const engine::Color& a, const engine::Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 SDL_BlendMode sdl_blend(engine::BlendMode b) {
     return b == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD
            : b == engine::BlendMode::Opaque ? SDL_BLENDMODE_NONE
@@ -92,7 +88,7 @@ RawSdlReplay::Shape RawSdlReplay::as_copy(const DrawCall& c, const Texture& t, C
         return Shape::Other;
     const auto& v = c.vertices;
     for (int i = 1; i < 4; ++i)
-        if (!same_color(v[i].color, v[0].color)) return Shape::Other;
+        if (v[i].color != v[0].color) return Shape::Other;
     if (v[0].v != v[1].v || v[0].u != v[3].u || v[1].u != v[2].u || v[3].v != v[2].v) return Shape::Other;
     const float ax = v[1].x - v[0].x, ay = v[1].y - v[0].y;  // along the texture's width
     const float bx = v[3].x - v[0].x, by = v[3].y - v[0].y;  // along its height
